@@ -1,0 +1,32 @@
+#pragma once
+// The developer log: diagnostic lines for the developer, never shown to the player.
+// Lines go to stderr and to whoever listens (the runner's trace).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LogLevel { Info, Error };
+
+class DevLog {
+public:
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    void info(std::string_view text);
+    void error(std::string_view text);
+
+    // One listener at a time; the runner sets it to mirror lines into its trace.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Tests and the runner may silence stderr; the listener still hears every line.
+    void setEchoToStderr(bool echo) { echo_ = echo; }
+
+private:
+    void write(LogLevel level, std::string_view text);
+
+    Listener listener_;
+    bool echo_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// 2D trigger physics on Box2D: trigger shapes that follow their objects, trigger-enter
+// contacts collected during a step and handed out after it, and ray casts by layer mask.
+// Knows nothing of scene objects: each shape carries an opaque owner pointer.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+// A shape in the world; index plus generation, so a removed shape's id is caught.
+struct ShapeId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 is no shape
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(ShapeId, ShapeId) = default;
+};
+
+struct TriggerContact {
+    void* ownerA = nullptr;
+    void* ownerB = nullptr;
+};
+
+struct RayHit {
+    void* owner = nullptr;
+    Vec2 point;
+    float distance = 0;
+};
+
+struct CircleShapeDef {
+    void* owner = nullptr;
+    int layer = 0;  // 0 to 31
+    Vec2 position;
+    Vec2 offset;
+    float radius = 0.5f;
+};
+
+struct BoxShapeDef {
+    void* owner = nullptr;
+    int layer = 0;
+    Vec2 position;
+    float angleRadians = 0;
+    Vec2 offset;
+    Vec2 size{1, 1};  // full width and height
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    ShapeId addCircle(const CircleShapeDef& def);
+    ShapeId addBox(const BoxShapeDef& def);
+    void remove(ShapeId id);
+    // Moves a shape to where its object now stands; cheap when nothing changed.
+    void move(ShapeId id, Vec2 position, float angleRadians);
+
+    // Updates contacts and returns the pairs that began touching since the last step,
+    // in the order found. Shapes removed meanwhile are not reported.
+    const std::vector<TriggerContact>& step();
+
+    // The nearest shape on a layer of layerMask that the ray from origin along direction
+    // meets within length. A shape that contains the origin is not met.
+    std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float length,
+                                  std::uint32_t layerMask) const;
+
+    std::size_t shapeCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
