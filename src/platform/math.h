@@ -35,17 +35,23 @@ struct Vec3 {
 inline Vec2 Vec2::normalized() const {
     float len = length();
     // Below this length the direction is noise; a zero vector has none.
-    if (len <= 1e-5f) return {};
+    if (len <= 1e-5f)
+        return {};
     return {x / len, y / len};
 }
 
-inline float distance(Vec3 a, Vec3 b) { return (b - a).length(); }
-inline float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
+inline float distance(Vec3 a, Vec3 b) {
+    return (b - a).length();
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return (b - a).length();
+}
 
 // Clamps the length of v to maxLength, keeping its direction.
 inline Vec3 clampLength(Vec3 v, float maxLength) {
     float sqr = v.sqrLength();
-    if (sqr <= maxLength * maxLength) return v;
+    if (sqr <= maxLength * maxLength)
+        return v;
     float len = std::sqrt(sqr);
     return v * (maxLength / len);
 }
@@ -54,12 +60,15 @@ inline Vec3 clampLength(Vec3 v, float maxLength) {
 inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep) {
     Vec3 d = target - current;
     float sqr = d.sqrLength();
-    if (sqr == 0 || (maxStep >= 0 && sqr <= maxStep * maxStep)) return target;
+    if (sqr == 0 || (maxStep >= 0 && sqr <= maxStep * maxStep))
+        return target;
     float len = std::sqrt(sqr);
     return current + d * (maxStep / len);
 }
 
-inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Color {
     float r = 1;

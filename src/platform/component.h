@@ -1,0 +1,64 @@
+#pragma once
+// Components: the game's behaviour, attached to scene objects. Override the lifecycle
+// steps you need; docs/ENGINE.md gives the order in which the engine runs them.
+
+#include <functional>
+#include <memory>
+
+#include "platform/game_object.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class Collider2D;
+
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    template <class T>
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
+    const std::weak_ptr<void>& lifeToken() const { return object_->lifeToken(); }
+
+    // Runs the routine at once up to its first wait; it ends with this component's object.
+    RoutineHandle startRoutine(Routine routine);
+    // Calls fn once after the given seconds of scaled time, unless the object is gone.
+    RoutineHandle callAfter(float scaledSeconds, std::function<void()> fn);
+
+  protected:
+    friend class Engine;
+    friend class GameObject;
+    friend class Collider2D;
+
+    // When created: the first time the object is active, before any before-first-step step
+    // of the scene.
+    virtual void onCreated() {}
+    // Each time the object becomes active, right after onCreated the first time.
+    virtual void onEnabled() {}
+    // Once, at the start of the first frame after the component was enabled.
+    virtual void onFirstFrame() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    // Only for components that were created.
+    virtual void onDestroyed() {}
+    virtual void onQuit() {}
+    // After a scene load, once every object of the new scene has been created.
+    virtual void onSceneLoaded() {}
+    virtual void onTriggerEnter(Collider2D& /*other*/) {}
+
+  private:
+    GameObject* object_ = nullptr;
+    std::size_t slot_ = 0;  // place in the engine's list of created components
+    bool created_ = false;
+    bool firstFrameDone_ = false;
+    bool firstFramePending_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Device services: what the game asks of the phone around it.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DeviceServices {
+  public:
+    virtual ~DeviceServices() = default;
+    // The device language by its English name, e.g. "English", "Russian", "ChineseSimplified".
+    virtual std::string language() const = 0;
+    virtual std::string applicationIdentifier() const = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    virtual void toast(const std::string& text) = 0;
+};
+
+// Answers from settings and records what the game asked, for tests and the runner.
+class HeadlessDevice final : public DeviceServices {
+  public:
+    std::string languageName = "English";
+    std::string appId = "com.starhop.game";
+    std::vector<std::string> openedUrls;
+    std::vector<std::string> toasts;
+
+    std::string language() const override { return languageName; }
+    std::string applicationIdentifier() const override { return appId; }
+    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void toast(const std::string& text) override { toasts.push_back(text); }
+};
+
+}  // namespace platform

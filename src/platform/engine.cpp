@@ -1,0 +1,345 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/class_wide.h"
+#include "platform/dev_log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/store/settings_store.h"
+
+namespace platform {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineServices services)
+    : services_(services), physics_(std::make_unique<PhysicsWorld>()) {
+    assert(services_.store && services_.log && services_.random && services_.strongRandom &&
+           services_.device);
+    ClassWideBase::resetAll();
+    gCurrent = this;
+    if (tracing()) {
+        services_.log->setListener([this](LogLevel level, std::string_view text) {
+            trace("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
+        });
+        services_.store->setWriteListener([this](std::string_view key, int value) {
+            trace("store", {{"key", key}, {"value", value}});
+        });
+    }
+}
+
+Engine::~Engine() {
+    routines_.stopAll();
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        destroyTree(*root);
+    objects_.clear();
+    if (tracing()) {
+        services_.log->setListener({});
+        services_.store->setWriteListener({});
+    }
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+void Engine::trace(std::string_view event, TraceFields fields) {
+    if (!services_.trace)
+        return;
+    TraceFields line = TraceFields::object();
+    line["frame"] = clock_.frame;
+    line["t"] = clock_.realTime;
+    line["ev"] = event;
+    for (auto& [key, value] : fields.items())
+        line[key] = std::move(value);
+    services_.trace->write(line);
+}
+
+void Engine::setTimeScale(float scale) {
+    if (scale == clock_.timeScale)
+        return;
+    clock_.timeScale = scale;
+    trace("timescale", {{"value", scale}});
+}
+
+// ---- objects ----
+
+GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    objects_.emplace(&object, std::move(owned));
+    object.live_ = live;
+    roots_.push_back(&object);
+    if (parent)
+        object.transform().setParent(parent, false);
+    object.refreshActiveInHierarchy();
+    if (!live)
+        unborn_.push_back(&object);
+    return object;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+GameObject& Engine::createUnbornObject(std::string name, GameObject* parent) {
+    return makeObject(std::move(name), parent, false);
+}
+
+void Engine::bringToLife() {
+    // Waking an object may build and wake more (a template cloned when created); those
+    // come to life inside that call, so take the list as it stands now.
+    std::vector<GameObject*> waking = std::move(unborn_);
+    unborn_.clear();
+    for (GameObject* object : waking)
+        object->live_ = true;
+    for (GameObject* object : waking)
+        if (object->activeInHierarchy_ && !object->destroyRequested_)
+            wake(*object);
+}
+
+void Engine::wake(GameObject& object) {
+    Ref<GameObject> alive(&object);
+    for (std::size_t i = 0; i < object.components_.size() && alive; ++i)
+        enableComponent(*object.components_[i]);
+}
+
+void Engine::enableComponent(Component& component) {
+    if (!component.created_) {
+        component.created_ = true;
+        component.slot_ = components_.size();
+        components_.push_back(&component);
+        component.onCreated();
+        if (!component.object_->activeInHierarchy_)
+            return;
+    }
+    component.onEnabled();
+    if (!component.firstFrameDone_ && !component.firstFramePending_) {
+        component.firstFramePending_ = true;
+        firstFramePending_.emplace_back(&component);
+    }
+}
+
+void Engine::activateTree(GameObject& object) {
+    if (!object.activeInHierarchy_ || !object.live_)
+        return;
+    wake(object);
+    for (GameObject* child : std::vector<GameObject*>(object.transform_.children_))
+        activateTree(*child);
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyRequested_)
+        return;
+    object.destroyRequested_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::destroyImmediate(GameObject& object) {
+    destroyTree(object);
+}
+
+void Engine::keepAlive(GameObject& object) {
+    GameObject* root = &object;
+    while (root->transform_.parent_)
+        root = root->transform_.parent_;
+    root->keptAlive_ = true;
+}
+
+void Engine::destroyTree(GameObject& object) {
+    for (GameObject* child : std::vector<GameObject*>(object.transform_.children_))
+        destroyTree(*child);
+    for (auto& component : object.components_) {
+        if (!component->created_)
+            continue;
+        component->onDestroyed();
+    }
+    for (auto& component : object.components_) {
+        if (!component->created_)
+            continue;
+        components_[component->slot_] = nullptr;
+        compactComponents_ = true;
+    }
+    if (GameObject* parent = object.transform_.parent_) {
+        std::erase(parent->transform_.children_, &object);
+        object.transform_.parent_ = nullptr;
+    } else {
+        rootRemoved(object);
+    }
+    if (!object.live_)
+        std::erase(unborn_, &object);
+    [[maybe_unused]] std::size_t erased = objects_.erase(&object);
+    assert(erased == 1);
+}
+
+void Engine::rootAdded(GameObject& object) {
+    roots_.push_back(&object);
+}
+void Engine::rootRemoved(GameObject& object) {
+    std::erase(roots_, &object);
+}
+
+void Engine::unregisterCollider(Collider2D& collider) {
+    std::erase(colliders_, &collider);
+}
+
+// ---- scenes ----
+
+void Engine::setScenes(std::vector<std::string> names, SceneBuilder builder) {
+    sceneNames_ = std::move(names);
+    sceneBuilder_ = std::move(builder);
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    return activeScene_ >= 0 ? sceneNames_[static_cast<std::size_t>(activeScene_)] : none;
+}
+
+void Engine::loadScene(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= sceneNames_.size())
+        throw std::out_of_range("no scene with index " + std::to_string(index));
+    if (clock_.frame == 0 && activeScene_ < 0) {
+        loadSceneNow(index);
+        return;
+    }
+    requestedScene_ = index;
+}
+
+void Engine::loadScene(std::string_view name) {
+    auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    if (it == sceneNames_.end())
+        throw std::out_of_range("no scene named " + std::string(name));
+    loadScene(static_cast<int>(it - sceneNames_.begin()));
+}
+
+void Engine::unloadScene() {
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        if (!root->keptAlive_)
+            destroyTree(*root);
+    std::erase_if(firstFramePending_, [](const Ref<Component>& c) { return !c; });
+}
+
+void Engine::loadSceneNow(int index) {
+    unloadScene();
+    activeScene_ = index;
+    trace("scene", {{"index", index}, {"name", sceneNames_[static_cast<std::size_t>(index)]}});
+    if (sceneBuilder_)
+        sceneBuilder_(*this, index, sceneNames_[static_cast<std::size_t>(index)]);
+    bringToLife();
+    forEachRunningComponent([](Component& c) { c.onSceneLoaded(); });
+}
+
+// ---- the frame ----
+
+template <class Step>
+void Engine::forEachRunningComponent(Step step) {
+    // Components created during the walk join the next one.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!component || !component->object_->activeInHierarchy_)
+            continue;
+        step(*component);
+    }
+}
+
+void Engine::runFirstFrameSteps() {
+    std::vector<Ref<Component>> due = std::move(firstFramePending_);
+    firstFramePending_.clear();
+    for (Ref<Component>& ref : due) {
+        Component* component = ref.get();
+        if (!component)
+            continue;
+        if (!component->object_->activeInHierarchy_) {
+            firstFramePending_.push_back(ref);  // waits until its object is active again
+            continue;
+        }
+        component->firstFramePending_ = false;
+        component->firstFrameDone_ = true;
+        component->onFirstFrame();
+    }
+}
+
+void Engine::stepPhysics() {
+    for (Collider2D* collider : colliders_)
+        collider->sync();
+    const std::vector<TriggerContact>& found = physics_->step();
+    if (found.empty())
+        return;
+    // A contact handler may destroy the other party of a later contact.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> contacts;
+    contacts.reserve(found.size());
+    for (const TriggerContact& contact : found)
+        contacts.emplace_back(static_cast<Collider2D*>(contact.ownerA),
+                              static_cast<Collider2D*>(contact.ownerB));
+    for (auto& [a, b] : contacts) {
+        if (a && b)
+            a->reportContact(*b);
+        if (a && b)
+            b->reportContact(*a);
+    }
+}
+
+void Engine::runFrame(float realDelta) {
+    assert(!quit_ && "the program has quit");
+    clock_.frame += 1;
+    clock_.realDelta = realDelta;
+    clock_.scaledDelta = realDelta * clock_.timeScale;
+    clock_.realTime += realDelta;
+    clock_.scaledTime += clock_.scaledDelta;
+
+    runFirstFrameSteps();
+    if (services_.backend)
+        services_.backend->pollInput(*this);
+    if (frameStartHook_)
+        frameStartHook_();
+    input_.deliver();
+    stepPhysics();
+    forEachRunningComponent([](Component& c) {
+        if (c.firstFrameDone_)
+            c.onFrame();
+    });
+    routines_.resumeDue();
+    forEachRunningComponent([](Component& c) {
+        if (c.firstFrameDone_)
+            c.onLateFrame();
+    });
+    if (services_.backend)
+        services_.backend->draw(*this);
+    finishDestructions();
+    if (requestedScene_ >= 0 && !quitRequested_) {
+        int index = std::exchange(requestedScene_, -1);
+        loadSceneNow(index);
+    }
+    if (quitRequested_) {
+        forEachRunningComponent([](Component& c) { c.onQuit(); });
+        trace("quit");
+        quit_ = true;
+    }
+}
+
+void Engine::finishDestructions() {
+    std::vector<Ref<GameObject>> queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Ref<GameObject>& ref : queue)
+        if (GameObject* object = ref.get())
+            destroyTree(*object);
+    if (compactComponents_) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            components_[i]->slot_ = i;
+        compactComponents_ = false;
+    }
+}
+
+void Engine::quit() {
+    quitRequested_ = true;
+}
+
+}  // namespace platform

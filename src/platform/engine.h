@@ -1,0 +1,177 @@
+#pragma once
+// The engine: one program run. It owns the scene's objects, the clocks, the routines and
+// the physics world, reaches the outside through the services it is given, and runs the
+// frame loop exactly as docs/ENGINE.md describes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/routine.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+class Collider2D;
+class DevLog;
+class DeviceServices;
+class PhysicsWorld;
+class Random;
+class SettingsStore;
+class StrongRandom;
+
+// What a backend plugs into the frame loop: the headless runner leaves both empty.
+class FrameBackend {
+  public:
+    virtual ~FrameBackend() = default;
+    virtual void pollInput(Engine&) {}
+    virtual void draw(const Engine&) {}
+};
+
+struct EngineServices {
+    SettingsStore* store = nullptr;
+    DevLog* log = nullptr;
+    Random* random = nullptr;
+    StrongRandom* strongRandom = nullptr;
+    DeviceServices* device = nullptr;
+    TraceSink* trace = nullptr;       // optional
+    FrameBackend* backend = nullptr;  // optional
+};
+
+// Builds the objects of a scene by its index and name; the engine brings them to life.
+using SceneBuilder = std::function<void(Engine&, int index, const std::string& name)>;
+
+class Engine {
+  public:
+    // Becomes the current run and puts every class-wide value back to its default.
+    explicit Engine(EngineServices services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+
+    SettingsStore& store() const { return *services_.store; }
+    DevLog& log() const { return *services_.log; }
+    Random& random() const { return *services_.random; }
+    StrongRandom& strongRandom() const { return *services_.strongRandom; }
+    DeviceServices& device() const { return *services_.device; }
+    PhysicsWorld& physics() const { return *physics_; }
+    Input& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Trace lines are stamped with the frame and the real time.
+    bool tracing() const { return services_.trace != nullptr; }
+    void trace(std::string_view event, TraceFields fields = TraceFields::object());
+
+    const Clock& clock() const { return clock_; }
+    float timeScale() const { return clock_.timeScale; }
+    void setTimeScale(float scale);
+
+    // Objects. A live object runs its lifecycle at once; objects of a scene or a template
+    // being built are unborn until bringToLife.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    GameObject& createUnbornObject(std::string name, GameObject* parent = nullptr);
+    // Runs the when-created and enabled steps of every unborn object, in creation order.
+    void bringToLife();
+    void destroy(GameObject& object);  // at the end of the frame
+    void destroyImmediate(GameObject& object);
+    void keepAlive(GameObject& object);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+    // Components of type T in the scene, in hierarchy order (depth first, children in order).
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (GameObject* root : roots_) {
+            auto part = root->getComponentsInChildren<T>(includeInactive);
+            found.insert(found.end(), part.begin(), part.end());
+        }
+        return found;
+    }
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        auto all = findComponents<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Scenes.
+    void setScenes(std::vector<std::string> names, SceneBuilder builder);
+    const std::vector<std::string>& sceneNames() const { return sceneNames_; }
+    // Takes effect at the end of the frame; before the first frame, at once.
+    void loadScene(int index);
+    void loadScene(std::string_view name);
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+
+    // One frame of the given real duration.
+    void runFrame(float realDelta);
+    // Code that runs at the start of every frame, before input is delivered (the runner).
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
+
+    // Quits at the end of the frame: every component hears it first.
+    void quit();
+    bool hasQuit() const { return quit_; }
+
+    std::size_t objectCount() const { return objects_.size(); }
+
+  private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Collider2D;
+
+    GameObject& makeObject(std::string name, GameObject* parent, bool live);
+    void wake(GameObject& object);
+    void enableComponent(Component& component);
+    void activateTree(GameObject& object);
+    void registerCollider(Collider2D& collider) { colliders_.push_back(&collider); }
+    void unregisterCollider(Collider2D& collider);
+    void rootAdded(GameObject& object);
+    void rootRemoved(GameObject& object);
+
+    void runFirstFrameSteps();
+    void stepPhysics();
+    template <class Step>
+    void forEachRunningComponent(Step step);
+    void finishDestructions();
+    void destroyTree(GameObject& object);
+    void unloadScene();
+    void loadSceneNow(int index);
+
+    EngineServices services_;
+    Clock clock_;
+    RoutineScheduler routines_{clock_};
+    std::unique_ptr<PhysicsWorld> physics_;
+    Input input_;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> unborn_;
+    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<Ref<Component>> firstFramePending_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    bool compactComponents_ = false;
+
+    std::vector<std::string> sceneNames_;
+    SceneBuilder sceneBuilder_;
+    int activeScene_ = -1;
+    int requestedScene_ = -1;
+    std::function<void()> frameStartHook_;
+    bool quitRequested_ = false;
+    bool quit_ = false;
+};
+
+// The current run, for class-wide operations of the game that hold no reference.
+inline Engine& engine() {
+    return Engine::current();
+}
+
+}  // namespace platform

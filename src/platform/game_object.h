@@ -1,0 +1,145 @@
+#pragma once
+// Scene objects: a tree of named objects, each with a transform and components. The scene
+// (the Engine) owns every object; an object owns its components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+class GameObject;
+
+// Where an object stands: position, rotation about z and scale, local to its parent.
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 local) { localPosition_ = local; }
+
+    // Degrees about the z axis, counter-clockwise as seen on screen.
+    float rotationZ() const;
+    void setRotationZ(float worldDegrees);
+    float localRotationZ() const { return localRotationZ_; }
+    void setLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    Vec3 lossyScale() const;
+
+    GameObject* parent() const { return parent_; }
+    // Keeps the world position (and rotation) unless told otherwise; joins as the last child.
+    void setParent(GameObject* parent, bool keepWorldPosition = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+
+    // Local to world, for a point given in this transform's local space.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject& owner_;
+    Vec3 localPosition_;
+    float localRotationZ_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+};
+
+class GameObject {
+  public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs the when-created step (the first time) and the enabled step of the
+    // components that become active, children included.
+    void setActive(bool active);
+
+    // Adds a component; on a live, active object it is created and enabled at once.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                return typed;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Components of type T on this object and beneath it, depth first, children in order.
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        collect<T>(found, includeInactive);
+        return found;
+    }
+
+    const std::weak_ptr<void>& lifeToken() const { return lifeWeak_; }
+    bool destroyRequested() const { return destroyRequested_; }
+
+  private:
+    friend class Engine;
+    friend class Transform;
+
+    template <class T>
+    void collect(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_)
+            return;
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                found.push_back(typed);
+        for (GameObject* child : transform_.children())
+            child->collect<T>(found, includeInactive);
+    }
+
+    void attach(std::unique_ptr<Component> component);
+    void refreshActiveInHierarchy();
+
+    Engine& engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    Transform transform_{*this};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    // False while a scene or a template is being built: lifecycle steps wait until then.
+    bool live_ = false;
+    bool destroyRequested_ = false;
+    bool keptAlive_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<char> life_ = std::make_shared<char>();
+    std::weak_ptr<void> lifeWeak_ = life_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Trigger shapes on scene objects. They follow their object's transform every frame and
+// report trigger-enter contacts to every component of their object.
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+class Collider2D : public Component {
+  public:
+    ~Collider2D() override;
+
+    const std::string& tag() const { return gameObject().tag(); }
+
+  protected:
+    void onCreated() override;
+    virtual ShapeId addShape(PhysicsWorld& world, Vec2 position) = 0;
+
+  private:
+    friend class Engine;
+    // Puts the shape where the object stands; an inactive object has no shape.
+    void sync();
+    void reportContact(Collider2D& other);
+
+    ShapeId shape_;
+    bool registered_ = false;
+};
+
+class CircleCollider2D final : public Collider2D {
+  public:
+    float radius = 0.5f;
+    Vec2 offset;
+
+  private:
+    float largestScale() const;
+    ShapeId addShape(PhysicsWorld& world, Vec2 position) override;
+};
+
+class BoxCollider2D final : public Collider2D {
+  public:
+    Vec2 size{1, 1};
+    Vec2 offset;
+
+  private:
+    ShapeId addShape(PhysicsWorld& world, Vec2 position) override;
+};
+
+}  // namespace platform

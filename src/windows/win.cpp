@@ -1,0 +1,12 @@
+#include "windows/win.h"
+
+#include "platform/engine.h"
+#include "platform/store/settings_store.h"
+
+namespace starhop {
+
+int Win::GetWinKatka() {
+    return platform::engine().store().getInt(saveKey_winkatka, 0);
+}
+
+}  // namespace starhop
