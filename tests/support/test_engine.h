@@ -1,0 +1,77 @@
+#pragma once
+// A whole program run for a test: an engine with in-memory services, a seeded general
+// random source and a silent developer log that remembers its lines.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/store/settings_store.h"
+#include "platform/trace.h"
+
+namespace testing_support {
+
+// Strong random bytes given by the test, repeated when they run out.
+class ScriptedStrongRandom final : public platform::StrongRandom {
+public:
+    std::vector<std::uint8_t> bytes{0};
+    std::size_t next = 0;
+    void fill(std::span<std::uint8_t> out) override {
+        for (auto& b : out) b = bytes[next++ % bytes.size()];
+    }
+};
+
+class MemoryTrace final : public platform::TraceSink {
+public:
+    std::vector<nlohmann::ordered_json> lines;
+    void write(const nlohmann::ordered_json& line) override { lines.push_back(line); }
+    std::vector<nlohmann::ordered_json> events(const std::string& ev) const {
+        std::vector<nlohmann::ordered_json> found;
+        for (const auto& line : lines)
+            if (line["ev"] == ev) found.push_back(line);
+        return found;
+    }
+};
+
+struct TestEngine {
+    platform::MemoryStore store;
+    platform::DevLog log;
+    platform::Random random{12345};
+    ScriptedStrongRandom strongRandom;
+    platform::HeadlessDevice device;
+    MemoryTrace trace;
+    std::vector<std::string> logLines;
+    std::unique_ptr<platform::Engine> engine;
+
+    // Values stored before the run starts, as the runner's --set does.
+    explicit TestEngine(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true) {
+        for (auto& [key, value] : stored) store.setInt(key, value);
+        log.setEchoToStderr(false);
+        engine = std::make_unique<platform::Engine>(platform::EngineServices{
+            .store = &store,
+            .log = &log,
+            .random = &random,
+            .strongRandom = &strongRandom,
+            .device = &device,
+            .trace = traced ? &trace : nullptr,
+        });
+        if (!traced) {
+            log.setListener([this](platform::LogLevel, std::string_view text) {
+                logLines.emplace_back(text);
+            });
+        }
+    }
+
+    // Runs frames at a fixed rate.
+    void frames(int count, float fps = 60) {
+        for (int i = 0; i < count; ++i) engine->runFrame(1.0f / fps);
+    }
+    platform::Engine& operator*() { return *engine; }
+    platform::Engine* operator->() { return engine.get(); }
+};
+
+}  // namespace testing_support
