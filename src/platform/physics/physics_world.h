@@ -49,7 +49,7 @@ struct BoxShapeDef {
 };
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -66,13 +66,16 @@ public:
     const std::vector<TriggerContact>& step();
 
     // The nearest shape on a layer of layerMask that the ray from origin along direction
-    // meets within length. A shape that contains the origin is not met.
+    // meets within length. A shape that contains the origin is not met. A longer ray,
+    // infinity included, reaches kMaxRayLength, far beyond any course.
     std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float length,
                                   std::uint32_t layerMask) const;
 
     std::size_t shapeCount() const;
 
-private:
+    static constexpr float kMaxRayLength = 1000.0f;
+
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
