@@ -27,6 +27,7 @@ class ClassWideBase {
 template <class T>
 class ClassWide final : public ClassWideBase {
   public:
+    ClassWide() = default;
     template <class... Args>
     explicit ClassWide(Args&&... args) : initial_(args...), value_(std::forward<Args>(args)...) {}
 
@@ -44,8 +45,8 @@ class ClassWide final : public ClassWideBase {
   private:
     void reset() override { value_ = initial_; }
 
-    T initial_;
-    T value_;
+    T initial_{};
+    T value_{};
 };
 
 }  // namespace platform

@@ -17,22 +17,24 @@ namespace testing_support {
 
 // Strong random bytes given by the test, repeated when they run out.
 class ScriptedStrongRandom final : public platform::StrongRandom {
-public:
+  public:
     std::vector<std::uint8_t> bytes{0};
     std::size_t next = 0;
     void fill(std::span<std::uint8_t> out) override {
-        for (auto& b : out) b = bytes[next++ % bytes.size()];
+        for (auto& b : out)
+            b = bytes[next++ % bytes.size()];
     }
 };
 
 class MemoryTrace final : public platform::TraceSink {
-public:
+  public:
     std::vector<nlohmann::ordered_json> lines;
     void write(const nlohmann::ordered_json& line) override { lines.push_back(line); }
     std::vector<nlohmann::ordered_json> events(const std::string& ev) const {
         std::vector<nlohmann::ordered_json> found;
         for (const auto& line : lines)
-            if (line["ev"] == ev) found.push_back(line);
+            if (line["ev"] == ev)
+                found.push_back(line);
         return found;
     }
 };
@@ -49,7 +51,8 @@ struct TestEngine {
 
     // Values stored before the run starts, as the runner's --set does.
     explicit TestEngine(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true) {
-        for (auto& [key, value] : stored) store.setInt(key, value);
+        for (auto& [key, value] : stored)
+            store.setInt(key, value);
         log.setEchoToStderr(false);
         engine = std::make_unique<platform::Engine>(platform::EngineServices{
             .store = &store,
@@ -60,15 +63,15 @@ struct TestEngine {
             .trace = traced ? &trace : nullptr,
         });
         if (!traced) {
-            log.setListener([this](platform::LogLevel, std::string_view text) {
-                logLines.emplace_back(text);
-            });
+            log.setListener(
+                [this](platform::LogLevel, std::string_view text) { logLines.emplace_back(text); });
         }
     }
 
     // Runs frames at a fixed rate.
     void frames(int count, float fps = 60) {
-        for (int i = 0; i < count; ++i) engine->runFrame(1.0f / fps);
+        for (int i = 0; i < count; ++i)
+            engine->runFrame(1.0f / fps);
     }
     platform::Engine& operator*() { return *engine; }
     platform::Engine* operator->() { return engine.get(); }

@@ -1,0 +1,184 @@
+// The frame contract of docs/ENGINE.md: the order of lifecycle steps, in a scene load and
+// in every frame. Every timing test of the game relies on it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider2d.h"
+#include "support/test_engine.h"
+
+using platform::Component;
+using platform::Engine;
+using platform::GameObject;
+using testing_support::TestEngine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public Component, public platform::PointerTarget {
+  public:
+    explicit Probe(std::string name) : name_(std::move(name)) {}
+    std::function<void(Probe&)> onFrameDo;
+
+    void onPointerDown() override { note("input"); }
+
+  protected:
+    void onCreated() override { note("created"); }
+    void onEnabled() override { note("enabled"); }
+    void onFirstFrame() override { note("first"); }
+    void onFrame() override {
+        note("frame");
+        if (onFrameDo)
+            onFrameDo(*this);
+    }
+    void onLateFrame() override { note("late"); }
+    void onDestroyed() override { note("destroyed"); }
+    void onSceneLoaded() override { note("loaded"); }
+    void onQuit() override { note("quit"); }
+    void onTriggerEnter(platform::Collider2D&) override { note("contact"); }
+
+  private:
+    void note(const char* step) { journal.push_back(name_ + "." + step); }
+    std::string name_;
+};
+
+class FrameContract : public testing::Test {
+  protected:
+    void SetUp() override { journal.clear(); }
+
+    // A scene of named objects, each with one probe; "-name" is inactive.
+    void useScene(std::vector<std::string> names) {
+        run->setScenes({"one", "two"}, [names](Engine& engine, int, const std::string&) {
+            for (const std::string& name : names) {
+                bool inactive = name[0] == '-';
+                std::string plain = inactive ? name.substr(1) : name;
+                GameObject& object = engine.createUnbornObject(plain);
+                object.setActive(!inactive);
+                object.addComponent<Probe>(plain);
+            }
+        });
+    }
+
+    GameObject* find(const std::string& name) {
+        for (GameObject* root : run->roots())
+            if (root->name() == name)
+                return root;
+        return nullptr;
+    }
+
+    TestEngine run;
+};
+
+TEST_F(FrameContract, SceneLoadCreatesEveryObjectBeforeAnyFirstFrameStep) {
+    useScene({"a", "-hidden", "b"});
+    run->loadScene(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.created", "a.enabled", "b.created", "b.enabled",
+                                                 "a.loaded", "b.loaded"}));
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.first", "b.first", "a.frame", "b.frame",
+                                                 "a.late", "b.late"}));
+}
+
+TEST_F(FrameContract, StepsOfOneFrameRunInContractOrder) {
+    useScene({"a"});
+    run->loadScene(0);
+    GameObject& a = *find("a");
+    auto& body = a.addComponent<platform::CircleCollider2D>();
+    body.radius = 1;
+    GameObject& other = run->createObject("wall");
+    other.addComponent<platform::CircleCollider2D>();
+    Probe* probe = a.getComponent<Probe>();
+    probe->startRoutine([](Probe& p) -> platform::Routine {
+        co_await platform::NextFrame{};
+        journal.push_back("routine");
+        p.gameObject().engine().destroy(p.gameObject());
+    }(*probe));
+    run->input().queuePointerDown(*probe);
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.first", "a.input", "a.contact", "a.frame",
+                                                 "routine", "a.late", "a.destroyed"}));
+    EXPECT_EQ(find("a"), nullptr);
+}
+
+TEST_F(FrameContract, ObjectsMadeDuringAStepJoinTheNextFrame) {
+    useScene({"maker"});
+    run->loadScene(0);
+    run.frames(1);
+    Probe* maker = find("maker")->getComponent<Probe>();
+    maker->onFrameDo = [](Probe& p) {
+        p.onFrameDo = nullptr;
+        p.gameObject().engine().createObject("late").addComponent<Probe>("new");
+    };
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"maker.frame", "new.created", "new.enabled",
+                                                 "maker.late"}));
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"new.first", "maker.frame", "new.frame",
+                                                 "maker.late", "new.late"}));
+}
+
+TEST_F(FrameContract, InactiveObjectsWaitForActivation) {
+    useScene({"-sleeper"});
+    run->loadScene(0);
+    run.frames(2);
+    EXPECT_TRUE(journal.empty());
+    find("sleeper")->setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"sleeper.created", "sleeper.enabled"}));
+    find("sleeper")->setActive(false);
+    find("sleeper")->setActive(true);
+    EXPECT_EQ(journal.back(), "sleeper.enabled");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "sleeper.created"), 1);
+}
+
+TEST_F(FrameContract, DestructionWaitsForTheEndOfTheFrameUnlessImmediate) {
+    useScene({"a", "b"});
+    run->loadScene(0);
+    platform::Ref<Probe> a = find("a")->getComponent<Probe>();
+    platform::Ref<Probe> b = find("b")->getComponent<Probe>();
+    run->destroy(a->gameObject());
+    EXPECT_TRUE(a) << "still there until the frame ends";
+    run->destroyImmediate(b->gameObject());
+    EXPECT_FALSE(b);
+    run.frames(1);
+    EXPECT_FALSE(a);
+}
+
+TEST_F(FrameContract, SceneLoadDestroysTheOldSceneButKeptObjects) {
+    useScene({"a"});
+    run->loadScene(0);
+    GameObject& kept = run->createObject("kept");
+    kept.addComponent<Probe>("kept");
+    run->keepAlive(kept);
+    run.frames(1);
+    run->loadScene(1);
+    EXPECT_NE(find("a"), nullptr) << "a requested load waits for the end of the frame";
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "kept.frame", "a.late", "kept.late",
+                                                 "a.destroyed", "a.created", "a.enabled",
+                                                 "kept.loaded", "a.loaded"}));
+    EXPECT_EQ(run->activeSceneIndex(), 1);
+    EXPECT_NE(find("kept"), nullptr);
+}
+
+TEST_F(FrameContract, QuitLetsEveryComponentKnowAtTheEndOfTheFrame) {
+    useScene({"a"});
+    run->loadScene(0);
+    run.frames(1);
+    run->quit();
+    EXPECT_FALSE(run->hasQuit());
+    journal.clear();
+    run.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "a.late", "a.quit"}));
+    EXPECT_TRUE(run->hasQuit());
+    EXPECT_EQ(run.trace.events("quit").size(), 1u);
+}
+
+}  // namespace
