@@ -3,17 +3,26 @@
 // Lines go to stderr and to whoever listens (the runner's trace).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace spdlog {
+class logger;
+}
 
 namespace platform {
 
 enum class LogLevel { Info, Error };
 
 class DevLog {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
+    // Whether stderr gets colour is decided here, from whether it is a terminal now.
+    DevLog();
+
+    // The text is written as it stands; braces in it are not a format.
     void info(std::string_view text);
     void error(std::string_view text);
 
@@ -22,11 +31,12 @@ public:
     // Tests and the runner may silence stderr; the listener still hears every line.
     void setEchoToStderr(bool echo) { echo_ = echo; }
 
-private:
+  private:
     void write(LogLevel level, std::string_view text);
 
     Listener listener_;
     bool echo_ = true;
+    std::shared_ptr<spdlog::logger> stderr_;
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 
 class SettingsStore {
-public:
+  public:
     using WriteListener = std::function<void(std::string_view key, int value)>;
 
     virtual ~SettingsStore() = default;
@@ -22,23 +22,23 @@ public:
 
     void setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
-protected:
+  protected:
     virtual void write(std::string_view key, int value) = 0;
 
-private:
+  private:
     WriteListener listener_;
 };
 
 // Keeps everything in memory: for tests and for the runner's --memory-store.
 class MemoryStore final : public SettingsStore {
-public:
+  public:
     int getInt(std::string_view key, int defaultValue) const override;
     bool hasKey(std::string_view key) const override;
 
-protected:
+  protected:
     void write(std::string_view key, int value) override;
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
 };
 
