@@ -2,12 +2,16 @@
 // Device services: what the game asks of the phone around it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
+// The device languages a phone reports, by their English names.
+bool isLanguageName(std::string_view name);
+
 class DeviceServices {
-  public:
+public:
     virtual ~DeviceServices() = default;
     // The device language by its English name, e.g. "English", "Russian", "ChineseSimplified".
     virtual std::string language() const = 0;
@@ -18,7 +22,7 @@ class DeviceServices {
 
 // Answers from settings and records what the game asked, for tests and the runner.
 class HeadlessDevice final : public DeviceServices {
-  public:
+public:
     std::string languageName = "English";
     std::string appId = "com.starhop.game";
     std::vector<std::string> openedUrls;

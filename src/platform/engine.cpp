@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/class_wide.h"
@@ -54,7 +55,8 @@ void Engine::trace(std::string_view event, TraceFields fields) {
         return;
     TraceFields line = TraceFields::object();
     line["frame"] = clock_.frame;
-    line["t"] = clock_.realTime;
+    // Microseconds are exact enough and keep the lines readable.
+    line["t"] = std::round(clock_.realTime * 1e6) / 1e6;
     line["ev"] = event;
     for (auto& [key, value] : fields.items())
         line[key] = std::move(value);
@@ -286,13 +288,13 @@ void Engine::stepPhysics() {
     }
 }
 
-void Engine::runFrame(float realDelta) {
+void Engine::runFrame(double realDelta) {
     assert(!quit_ && "the program has quit");
     clock_.frame += 1;
-    clock_.realDelta = realDelta;
-    clock_.scaledDelta = realDelta * clock_.timeScale;
+    clock_.realDelta = static_cast<float>(realDelta);
+    clock_.scaledDelta = static_cast<float>(realDelta * clock_.timeScale);
     clock_.realTime += realDelta;
-    clock_.scaledTime += clock_.scaledDelta;
+    clock_.scaledTime += realDelta * clock_.timeScale;
 
     runFirstFrameSteps();
     if (services_.backend)

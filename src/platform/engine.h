@@ -29,7 +29,7 @@ class StrongRandom;
 
 // What a backend plugs into the frame loop: the headless runner leaves both empty.
 class FrameBackend {
-  public:
+public:
     virtual ~FrameBackend() = default;
     virtual void pollInput(Engine&) {}
     virtual void draw(const Engine&) {}
@@ -49,7 +49,7 @@ struct EngineServices {
 using SceneBuilder = std::function<void(Engine&, int index, const std::string& name)>;
 
 class Engine {
-  public:
+public:
     // Becomes the current run and puts every class-wide value back to its default.
     explicit Engine(EngineServices services);
     ~Engine();
@@ -112,7 +112,7 @@ class Engine {
     const std::string& activeSceneName() const;
 
     // One frame of the given real duration.
-    void runFrame(float realDelta);
+    void runFrame(double realDelta);
     // Code that runs at the start of every frame, before input is delivered (the runner).
     void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
 
@@ -122,7 +122,7 @@ class Engine {
 
     std::size_t objectCount() const { return objects_.size(); }
 
-  private:
+private:
     friend class GameObject;
     friend class Transform;
     friend class Collider2D;

@@ -17,7 +17,7 @@ namespace testing_support {
 
 // Strong random bytes given by the test, repeated when they run out.
 class ScriptedStrongRandom final : public platform::StrongRandom {
-  public:
+public:
     std::vector<std::uint8_t> bytes{0};
     std::size_t next = 0;
     void fill(std::span<std::uint8_t> out) override {
@@ -27,7 +27,7 @@ class ScriptedStrongRandom final : public platform::StrongRandom {
 };
 
 class MemoryTrace final : public platform::TraceSink {
-  public:
+public:
     std::vector<nlohmann::ordered_json> lines;
     void write(const nlohmann::ordered_json& line) override { lines.push_back(line); }
     std::vector<nlohmann::ordered_json> events(const std::string& ev) const {
@@ -69,9 +69,9 @@ struct TestEngine {
     }
 
     // Runs frames at a fixed rate.
-    void frames(int count, float fps = 60) {
+    void frames(int count, double fps = 60) {
         for (int i = 0; i < count; ++i)
-            engine->runFrame(1.0f / fps);
+            engine->runFrame(1.0 / fps);
     }
     platform::Engine& operator*() { return *engine; }
     platform::Engine* operator->() { return engine.get(); }

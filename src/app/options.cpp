@@ -1,0 +1,120 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/device.h"
+
+namespace starhop::app {
+namespace {
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string usage() {
+    return R"(Usage: starhop [--headless] [options]
+
+Runs Starhop. With --headless the game runs without a window at a fixed virtual frame
+rate, as fast as the machine allows: the QA runner.
+
+Options:
+  --headless            run without a window
+  --fps N               virtual frames per second of the headless run (default 60)
+  --store PATH          the settings store file (default: the player's own store)
+  --memory-store        keep the settings in memory; nothing is written to disk
+  --set KEY=VALUE       store an integer before the first scene loads (repeatable)
+  --lang LANGUAGE       the device language by its English name (default English),
+                        e.g. Russian, German, ChineseSimplified
+  --seed N              seed the general random source (unseeded by default)
+  --script FILE         a JSON array of timed actions (see README.md)
+  --trace FILE          write the trace as JSON lines to FILE ("-" for standard output)
+  --seconds S           stop after S seconds of real time
+  --frames N            stop after N frames
+  --help                show this text
+)";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--memory-store") {
+            o.memoryStore = true;
+        } else if (arg == "--fps") {
+            if (!value(v) || !parseNumber(v, o.fps) || o.fps < 1 || o.fps > 10000)
+                return fail("--fps needs a whole number of frames per second from 1 to 10000");
+        } else if (arg == "--store") {
+            if (!value(v) || v.empty())
+                return fail("--store needs a file path");
+            o.storePath = v;
+        } else if (arg == "--set") {
+            if (!value(v))
+                return fail("--set needs KEY=VALUE");
+            auto eq = v.find('=');
+            int number = 0;
+            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), number))
+                return fail("--set " + v + ": expected KEY=VALUE with a whole number VALUE");
+            o.stored.emplace_back(v.substr(0, eq), number);
+        } else if (arg == "--lang") {
+            if (!value(v) || !platform::isLanguageName(v))
+                return fail("--lang " + v +
+                            ": not a language name (e.g. English, Russian, German)");
+            o.language = v;
+        } else if (arg == "--seed") {
+            unsigned seed = 0;
+            if (!value(v) || !parseNumber(v, seed))
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = seed;
+        } else if (arg == "--script") {
+            if (!value(v) || v.empty())
+                return fail("--script needs a file");
+            o.scriptPath = v;
+        } else if (arg == "--trace") {
+            if (!value(v) || v.empty())
+                return fail("--trace needs a file or -");
+            o.tracePath = v;
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            if (!value(v) || !parseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0)
+                return fail("--seconds needs a positive number of seconds");
+            o.seconds = seconds;
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(v) || !parseNumber(v, frames) || frames <= 0)
+                return fail("--frames needs a positive whole number");
+            o.frames = frames;
+        } else {
+            return fail("unknown option " + arg + " (see --help)");
+        }
+    }
+    if (o.storePath && o.memoryStore)
+        return fail("--store and --memory-store exclude each other");
+    if (o.seconds && o.frames)
+        return fail("--seconds and --frames exclude each other");
+    return parsed;
+}
+
+}  // namespace starhop::app

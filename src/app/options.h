@@ -1,0 +1,34 @@
+#pragma once
+// The command line of starhop: what a run is asked to do.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace starhop::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int fps = 60;
+    std::optional<std::string> storePath;  // none: the player's own store
+    bool memoryStore = false;
+    std::vector<std::pair<std::string, int>> stored;  // --set, in the order given
+    std::string language = "English";
+    std::optional<unsigned> seed;
+    std::optional<std::string> scriptPath;
+    std::optional<std::string> tracePath;  // "-" is standard output
+    std::optional<double> seconds;
+    std::optional<long> frames;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace starhop::app

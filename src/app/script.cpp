@@ -1,0 +1,90 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace starhop::app {
+
+ParsedScript parseScript(std::string_view text, const std::string& fileName,
+                         const ScriptNames& names) {
+    ParsedScript parsed;
+    auto fail = [&](std::size_t index, const std::string& why) {
+        parsed.actions.clear();
+        parsed.error = fileName + ": action " + std::to_string(index) + ": " + why;
+        return parsed;
+    };
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        parsed.error = fileName + ": not valid JSON";
+        return parsed;
+    }
+    if (!doc.is_array()) {
+        parsed.error = fileName + ": expected a JSON array of actions";
+        return parsed;
+    }
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const nlohmann::json& item = doc[i];
+        if (!item.is_object())
+            return fail(i, "expected an object");
+        ScriptAction action;
+        if (!item.contains("at") || !item["at"].is_number())
+            return fail(i, "\"at\" must be a number of seconds");
+        action.at = item["at"].get<double>();
+        if (!std::isfinite(action.at) || action.at < 0)
+            return fail(i, "\"at\" must not be negative");
+
+        int kinds = 0;
+        for (const auto& [key, value] : item.items()) {
+            if (key == "at" || key == "arg" || key == "on")
+                continue;
+            ++kinds;
+            if (key == "tap") {
+                if (value != true)
+                    return fail(i, "\"tap\" takes true");
+                action.kind = ScriptAction::Kind::Tap;
+            } else if (key == "press") {
+                if (!value.is_string())
+                    return fail(i, "\"press\" takes \"Type.Operation\"");
+                action.kind = ScriptAction::Kind::Press;
+                action.target = value.get<std::string>();
+                if (!names.isHandler(action.target))
+                    return fail(i, "unknown handler \"" + action.target + "\"");
+                if (item.contains("arg"))
+                    action.arg = item["arg"];
+            } else if (key == "toggle") {
+                if (!value.is_string())
+                    return fail(i, "\"toggle\" takes \"Type.field\"");
+                action.kind = ScriptAction::Kind::Toggle;
+                action.target = value.get<std::string>();
+                if (!names.isToggle(action.target))
+                    return fail(i, "unknown toggle \"" + action.target + "\"");
+                if (!item.contains("on") || !item["on"].is_boolean())
+                    return fail(i, "\"toggle\" needs \"on\": true or false");
+                action.on = item["on"].get<bool>();
+            } else if (key == "key") {
+                if (value != "back")
+                    return fail(i, "\"key\" knows only \"back\"");
+                action.kind = ScriptAction::Kind::Key;
+                action.target = "back";
+            } else if (key == "quit") {
+                if (value != true)
+                    return fail(i, "\"quit\" takes true");
+                action.kind = ScriptAction::Kind::Quit;
+            } else {
+                return fail(i, "unknown action \"" + key + "\"");
+            }
+        }
+        if (kinds != 1)
+            return fail(i, "expected exactly one of tap, press, toggle, key, quit");
+        if (item.contains("arg") && action.kind != ScriptAction::Kind::Press)
+            return fail(i, "\"arg\" belongs to a press");
+        if (item.contains("on") && action.kind != ScriptAction::Kind::Toggle)
+            return fail(i, "\"on\" belongs to a toggle");
+        parsed.actions.push_back(std::move(action));
+    }
+    std::stable_sort(parsed.actions.begin(), parsed.actions.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) { return a.at < b.at; });
+    return parsed;
+}
+
+}  // namespace starhop::app

@@ -1,0 +1,34 @@
+#pragma once
+// The runner's script: a JSON array of timed actions that stand in for a player.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace starhop::app {
+
+struct ScriptAction {
+    enum class Kind { Tap, Press, Toggle, Key, Quit };
+    double at = 0;  // seconds of real time since the start
+    Kind kind = Kind::Tap;
+    std::string target;  // the handler of a press, the field of a toggle, the key's name
+    nlohmann::json arg;  // a press's argument, if any
+    bool on = false;     // what a toggle is set to
+};
+
+struct ScriptNames {
+    std::function<bool(std::string_view)> isHandler;  // "Type.Operation"
+    std::function<bool(std::string_view)> isToggle;   // "Type.field"
+};
+
+struct ParsedScript {
+    std::vector<ScriptAction> actions;  // in the order of "at", ties in file order
+    std::string error;
+};
+
+ParsedScript parseScript(std::string_view text, const std::string& fileName,
+                         const ScriptNames& names);
+
+}  // namespace starhop::app
