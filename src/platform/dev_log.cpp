@@ -25,7 +25,18 @@ void DevLog::error(std::string_view text) {
     write(LogLevel::Error, text);
 }
 
+void DevLog::setListener(Listener listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void DevLog::setEchoToStderr(bool echo) {
+    std::lock_guard lock(mutex_);
+    echo_ = echo;
+}
+
 void DevLog::write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
     if (echo_) {
         const auto spdLevel = level == LogLevel::Error ? spdlog::level::err : spdlog::level::info;
         stderr_->log(spdLevel, spdlog::string_view_t(text.data(), text.size()));

@@ -15,6 +15,8 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/routine.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/crash_reporter.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -41,8 +43,10 @@ struct EngineServices {
     Random* random = nullptr;
     StrongRandom* strongRandom = nullptr;
     DeviceServices* device = nullptr;
-    TraceSink* trace = nullptr;       // optional
-    FrameBackend* backend = nullptr;  // optional
+    TraceSink* trace = nullptr;             // optional
+    FrameBackend* backend = nullptr;        // optional
+    AnalyticsService* analytics = nullptr;  // optional
+    CrashReporter* crash = nullptr;         // optional
 };
 
 // Builds the objects of a scene by its index and name; the engine brings them to life.
@@ -63,6 +67,13 @@ public:
     Random& random() const { return *services_.random; }
     StrongRandom& strongRandom() const { return *services_.strongRandom; }
     DeviceServices& device() const { return *services_.device; }
+    // Without a service of its own, a run drops its events and never reports a crash.
+    AnalyticsService& analytics() const {
+        return services_.analytics ? *services_.analytics : AnalyticsService::none();
+    }
+    CrashReporter& crash() const {
+        return services_.crash ? *services_.crash : CrashReporter::none();
+    }
     PhysicsWorld& physics() const { return *physics_; }
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,26 @@ TEST(DevLog, SilencedEchoWritesNothingButTheListenerStillHears) {
     log.error("quiet too");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(heard, 2);
+}
+
+TEST(DevLog, LinesFromAWorkerThreadAndTheMainThreadAllReachTheListenerWhole) {
+    DevLog log;
+    log.setEchoToStderr(false);
+    std::vector<std::string> heard;
+    log.setListener([&](LogLevel, std::string_view text) { heard.emplace_back(text); });
+
+    constexpr int kLines = 2000;
+    std::thread worker([&] {
+        for (int i = 0; i < kLines; ++i)
+            log.error("crash reporting: worker line");
+    });
+    for (int i = 0; i < kLines; ++i)
+        log.info("frame line");
+    worker.join();
+
+    ASSERT_EQ(heard.size(), 2u * kLines);
+    for (const std::string& line : heard)
+        EXPECT_TRUE(line == "frame line" || line == "crash reporting: worker line") << line;
 }
 
 }  // namespace

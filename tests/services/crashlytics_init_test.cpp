@@ -1,0 +1,85 @@
+#include "services/crashlytics_init.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/services/desktop_crash_reporter.h"
+#include "platform/store/temp_dir.h"
+#include "services/services_run.h"
+
+namespace starhop {
+namespace {
+
+using platform::DependencyStatus;
+using testing::ServicesRun;
+
+void placeCrashlyticsInit(ServicesRun& run) {
+    run->createObject("Crashlytics").addComponent<CrashlyticsInit>();
+}
+
+TEST(CrashlyticsInit, ChecksBeforeItsFirstFrameAndOnlyOnce) {
+    ServicesRun run({}, false);
+    placeCrashlyticsInit(run);
+    EXPECT_EQ(run.crash.checksAsked(), 0);
+
+    run.frames(3);
+    ASSERT_TRUE(run.crash.waitForChecks());
+    EXPECT_EQ(run.crash.checksAsked(), 1);
+}
+
+TEST(CrashlyticsInit, StartsReportingOnTheWorkerWhenEverythingIsAvailable) {
+    ServicesRun run({}, false);
+    placeCrashlyticsInit(run);
+    run.frames(1);
+    ASSERT_TRUE(run.crash.waitForChecks());
+
+    EXPECT_EQ(run.crash.startsAsked(), 1);
+    ASSERT_EQ(run.crash.continuationThreads().size(), 1u);
+    EXPECT_NE(run.crash.continuationThreads()[0], std::this_thread::get_id());
+    EXPECT_TRUE(run.logLines.empty());
+}
+
+TEST(CrashlyticsInit, UnresolvedDependenciesLeaveReportingOffWithAnErrorLine) {
+    ServicesRun run({}, false);
+    run.crash.status = {DependencyStatus::Code::DirectoryNotWritable, "'/x/crashes': Read-only"};
+    placeCrashlyticsInit(run);
+    run.frames(1);
+    ASSERT_TRUE(run.crash.waitForChecks());
+
+    EXPECT_EQ(run.crash.startsAsked(), 0);
+    EXPECT_EQ(run.logLines,
+              std::vector<std::string>{"crash reporting: dependencies unresolved: directory not "
+                                       "writable ('/x/crashes': Read-only)"});
+}
+
+TEST(CrashlyticsInit, ADirectoryUnderARegularFileIsReportedAsUnresolved) {
+    platform::testing::TempDir temp;
+    platform::testing::writeBytes(temp.path() / "file", "not a directory");
+    const auto unusable = temp.path() / "file" / "crashes";
+    ServicesRun run({}, false);
+    platform::DesktopCrashReporter reporter(unusable, run.log);
+    run.useCrashReporter(reporter);
+
+    placeCrashlyticsInit(run);
+    run.frames(1);
+    reporter.waitForCheck();
+
+    EXPECT_FALSE(reporter.reporting());
+    ASSERT_EQ(run.logLines.size(), 1u);
+    EXPECT_TRUE(run.logLines[0].starts_with(
+        "crash reporting: dependencies unresolved: directory unusable ('" + unusable.string() +
+        "'"))
+        << run.logLines[0];
+}
+
+TEST(CrashlyticsInit, ARunWithoutACrashReporterGoesOnQuietly) {
+    testing_support::TestEngine run({}, false);
+    run->createObject("Crashlytics").addComponent<CrashlyticsInit>();
+    run.frames(2);
+    EXPECT_TRUE(run.logLines.empty());
+}
+
+}  // namespace
+}  // namespace starhop

@@ -1,0 +1,46 @@
+#pragma once
+// A whole program run whose engine also holds an analytics service that remembers its
+// events and a crash reporter whose checks end as the test says.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/services/analytics_service.h"
+#include "platform/services/scripted_crash_reporter.h"
+#include "support/test_engine.h"
+
+namespace starhop::testing {
+
+struct ServicesRun : testing_support::TestEngine {
+    platform::MemoryAnalytics analytics;
+    platform::ScriptedCrashReporter crash;
+
+    explicit ServicesRun(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true)
+        : TestEngine(std::move(stored), traced), traced_(traced) {
+        useCrashReporter(crash);
+    }
+    // The engine goes first: nothing of the run may reach the services after them.
+    ~ServicesRun() { engine.reset(); }
+
+    // Starts the run again with another crash reporter, which must outlive it.
+    void useCrashReporter(platform::CrashReporter& reporter) {
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(platform::EngineServices{
+            .store = &store,
+            .log = &log,
+            .random = &random,
+            .strongRandom = &strongRandom,
+            .device = &device,
+            .trace = traced_ ? &trace : nullptr,
+            .analytics = &analytics,
+            .crash = &reporter,
+        });
+    }
+
+private:
+    bool traced_;
+};
+
+}  // namespace starhop::testing
