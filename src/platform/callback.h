@@ -35,12 +35,10 @@ class Callback {
   public:
     template <class C>
     void add(C* owner, void (C::*method)(Args...)) {
-        Handler handler{HandlerKey::of(owner, method), {}, [owner, method](Args... args) {
-                            (owner->*method)(args...);
-                        }};
-        if constexpr (requires { owner->lifeToken(); })
-            handler.life = owner->lifeToken();
-        append(std::move(handler));
+        std::weak_ptr<void> life;
+        if constexpr (requires { owner->lifeToken(); }) life = owner->lifeToken();
+        append(Handler{HandlerKey::of(owner, method), std::move(life),
+                       [owner, method](Args... args) { (owner->*method)(args...); }});
     }
 
     template <class C>
