@@ -1,0 +1,66 @@
+#pragma once
+// The asset catalogue: everything scene data names, under one assets directory.
+//   sprites.json    name -> {"file": path, "size": [w, h] pixels, "pixelsPerUnit": n}
+//   colors.json     name -> [r, g, b, a] from 0 to 1
+//   sounds.json     name -> {"file": path}
+//   scenes.json     the scene names, in build order
+//   scenes/<name>.json, templates/<name>.json
+// A catalogue file that is missing is an empty catalogue; one that is malformed is refused
+// with a SceneError when first used. Entries and templates stay put for the catalogue's life.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/scene_document.h"
+#include "platform/scene/sound.h"
+#include "platform/scene/sprite.h"
+
+namespace platform {
+
+class Assets {
+public:
+    explicit Assets(std::filesystem::path root = STARHOP_ASSETS_DIR);
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // How messages name a file: the assets directory's own name, then the path inside it.
+    std::string displayName(std::string_view relative) const;
+
+    const SpriteAsset* findSprite(std::string_view name);
+    const SoundAsset* findSound(std::string_view name);
+    std::optional<Color> findColor(std::string_view name);
+    // Throw SceneError for an unknown name.
+    Sprite sprite(std::string_view name);
+    Sound sound(std::string_view name);
+
+    std::vector<std::string> sceneNames();
+    // Read afresh at every call, so a scene load always sees the file.
+    SceneDocument scene(std::string_view name);
+    bool hasTemplate(std::string_view name) const;
+    // Read once and kept.
+    const SceneDocument& templateDocument(std::string_view name);
+
+private:
+    // Missing: none when optional, else refused.
+    std::optional<nlohmann::json> readJson(const std::string& relative, bool optional) const;
+    std::string documentPath(std::string_view folder, std::string_view name) const;
+    void loadSprites();
+    void loadSounds();
+    void loadColors();
+
+    std::filesystem::path root_;
+    std::optional<std::map<std::string, SpriteAsset, std::less<>>> sprites_;
+    std::optional<std::map<std::string, SoundAsset, std::less<>>> sounds_;
+    std::optional<std::map<std::string, Color, std::less<>>> colors_;
+    std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> templates_;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/scene/field_context.h"
+
+#include <cassert>
+
+#include "platform/scene/scene_error.h"
+
+namespace platform {
+namespace {
+// Longer values are shortened in messages; the file still has the whole value.
+constexpr std::size_t kShownLength = 40;
+}  // namespace
+
+void FieldContext::fail(std::string_view message) const {
+    throw SceneError(location() + ": " + std::string(message));
+}
+
+std::string FieldContext::location() const {
+    if (!path_.empty())
+        return where_ + path_;
+    // `where` is written to lead a path; without one its separator goes.
+    std::string shown = where_;
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == ',' || shown.back() == ':'))
+        shown.pop_back();
+    return shown;
+}
+
+FieldContext::Step FieldContext::member(std::string_view name) {
+    std::size_t length = path_.size();
+    if (!path_.empty())
+        path_ += '.';
+    path_ += name;
+    return Step(*this, length);
+}
+
+FieldContext::Step FieldContext::element(std::size_t index) {
+    std::size_t length = path_.size();
+    path_ += '[' + std::to_string(index) + ']';
+    return Step(*this, length);
+}
+
+FieldResolver& FieldContext::resolver() const {
+    assert(resolver_ && "only component fields refer to the catalogue or to objects");
+    return *resolver_;
+}
+
+std::string describeValue(const nlohmann::json& value) {
+    std::string shown = value.dump();
+    if (shown.size() <= kShownLength)
+        return shown;
+    if (value.is_array())
+        return "an array of " + std::to_string(value.size()) + " values";
+    if (value.is_object())
+        return "an object";
+    return shown.substr(0, kShownLength - 4) + "...\"";
+}
+
+std::string quoted(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '"';
+    shown += text;
+    shown += '"';
+    return shown;
+}
+
+std::string expected(std::string_view what, const nlohmann::json& got) {
+    return "expected " + std::string(what) + ", got " + describeValue(got);
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/scene/scene_build.h"
+
+#include "platform/engine.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+
+namespace platform {
+
+SceneBuild::SceneBuild(SceneLoader& loader, Engine& engine, const SceneDocument& document)
+    : loader_(loader), engine_(engine), document_(document) {}
+
+SceneBuild::~SceneBuild() {
+    if (kept_)
+        return;
+    // Roots of the file take their children with them; the newest go first.
+    for (std::size_t i = built_.objects.size(); i-- > 0;)
+        if (document_.objects[i].parent < 0)
+            engine_.destroyImmediate(*built_.objects[i]);
+}
+
+std::string SceneBuild::where(std::size_t object) const {
+    return document_.file + ": " + document_.objectLabel(object) + ", ";
+}
+
+const ComponentRegistry& SceneBuild::registry() const {
+    return loader_.registry();
+}
+
+GameObject& SceneBuild::createObjects(GameObject* rootParent) {
+    const ComponentRegistry& types = registry();
+    for (std::size_t i = 0; i < document_.objects.size(); ++i) {
+        const ObjectEntry& entry = document_.objects[i];
+        GameObject* parent = entry.parent >= 0 ? built_.objects[entry.parent] : rootParent;
+        GameObject& object = engine_.createUnbornObject(entry.name, parent);
+        built_.objects.push_back(&object);
+        built_.components.emplace_back();
+        types_.emplace_back();
+        object.setTag(entry.tag);
+        object.setLayer(entry.layer);
+        object.transform().setLocalPosition(entry.position);
+        object.transform().setLocalRotationZ(entry.rotation);
+        object.transform().setLocalScale(entry.scale);
+        object.setActive(entry.active);
+        if (entry.keepAlive)
+            engine_.keepAlive(object);
+        if (!entry.id.empty())
+            built_.objectIds.emplace(entry.id, &object);
+
+        FieldContext at(where(i), this);
+        for (const ComponentEntry& componentEntry : entry.components) {
+            auto named = at.member(componentEntry.type);
+            const ComponentInfo* type = types.find(componentEntry.type);
+            if (!type)
+                at.fail("unknown component type");
+            if (!type->create)
+                at.fail("an abstract type; name one of its concrete types");
+            Component& component = type->create(object);
+            built_.components.back().push_back(&component);
+            types_.back().push_back(type);
+            if (!componentEntry.id.empty())
+                built_.componentIds.emplace(componentEntry.id, &component);
+        }
+    }
+    return *built_.objects.front();
+}
+
+void SceneBuild::setFields() {
+    const ComponentRegistry& types = registry();
+    for (std::size_t i = 0; i < document_.objects.size(); ++i) {
+        FieldContext at(where(i), this);
+        const auto& entries = document_.objects[i].components;
+        for (std::size_t c = 0; c < entries.size(); ++c) {
+            auto named = at.member(entries[c].type);
+            for (const auto& [name, value] : entries[c].fields.items()) {
+                auto field = at.member(name);
+                const ComponentInfo::Setter* setter = types.findField(*types_[i][c], name);
+                if (!setter)
+                    at.fail("unknown field");
+                (*setter)(*built_.components[i][c], value, at);
+            }
+        }
+    }
+}
+
+void SceneBuild::runComponentChecks() {
+    const ComponentRegistry& types = registry();
+    for (std::size_t i = 0; i < document_.objects.size(); ++i) {
+        FieldContext at(where(i), this);
+        for (std::size_t c = 0; c < types_[i].size(); ++c) {
+            for (const ComponentInfo::Check* check : types.checksOf(*types_[i][c])) {
+                if (Refusal refused = (*check)(*built_.components[i][c])) {
+                    auto named = at.member(types_[i][c]->name);
+                    at.fail(*refused);
+                }
+            }
+        }
+    }
+}
+
+void SceneBuild::runSceneChecks() {
+    SceneView scene = view();
+    for (const SceneCheck& check : registry().sceneChecks())
+        if (Refusal refused = check(engine_, scene))
+            throw SceneError(document_.file + ": " + *refused);
+}
+
+Sprite SceneBuild::sprite(std::string_view name, FieldContext& at) {
+    const SpriteAsset* found = loader_.assets().findSprite(name);
+    if (!found)
+        at.fail("no sprite \"" + std::string(name) + "\" in " +
+                loader_.assets().displayName("sprites.json"));
+    return Sprite(found);
+}
+
+Sound SceneBuild::sound(std::string_view name, FieldContext& at) {
+    const SoundAsset* found = loader_.assets().findSound(name);
+    if (!found)
+        at.fail("no sound \"" + std::string(name) + "\" in " +
+                loader_.assets().displayName("sounds.json"));
+    return Sound(found);
+}
+
+Color SceneBuild::color(std::string_view name, FieldContext& at) {
+    std::optional<Color> found = loader_.assets().findColor(name);
+    if (!found)
+        at.fail("no colour \"" + std::string(name) + "\" in " +
+                loader_.assets().displayName("colors.json"));
+    return *found;
+}
+
+GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
+    if (auto it = built_.objectIds.find(id); it != built_.objectIds.end())
+        return *it->second;
+    if (auto it = built_.componentIds.find(id); it != built_.componentIds.end())
+        return it->second->gameObject();
+    at.fail("no object with id \"" + std::string(id) + "\" in the file");
+}
+
+Component& SceneBuild::component(std::string_view id, const ComponentMatch& type,
+                                 FieldContext& at) {
+    const std::string wanted = registry().typeName(type.type);
+    if (auto it = built_.componentIds.find(id); it != built_.componentIds.end()) {
+        Component& found = *it->second;
+        if (!type.matches(found))
+            at.fail("\"" + std::string(id) + "\" is a " + registry().typeName(typeid(found)) +
+                    ", not a " + wanted);
+        return found;
+    }
+    if (auto it = built_.objectIds.find(id); it != built_.objectIds.end()) {
+        for (const auto& component : it->second->components())
+            if (type.matches(*component))
+                return *component;
+        at.fail("object \"" + std::string(id) + "\" has no " + wanted);
+    }
+    at.fail("no object or component with id \"" + std::string(id) + "\" in the file");
+}
+
+Template SceneBuild::templateNamed(std::string_view name, const ComponentMatch* rootType,
+                                   FieldContext& at) {
+    return loader_.resolveTemplate(engine_, name, rootType, at);
+}
+
+}  // namespace platform

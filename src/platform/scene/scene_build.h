@@ -1,0 +1,54 @@
+#pragma once
+// One build of a scene or template file into the engine, in passes: every object and
+// component (unborn), then every field with its references, then the checks. Until it is
+// kept, a build takes its objects down again when it goes, so a refused file leaves
+// nothing behind in the scene.
+
+#include "platform/scene/field_context.h"
+#include "platform/scene/scene_document.h"
+#include "platform/scene/scene_view.h"
+
+namespace platform {
+
+class ComponentRegistry;
+struct ComponentInfo;
+
+class SceneBuild final : public FieldResolver {
+public:
+    SceneBuild(SceneLoader& loader, Engine& engine, const SceneDocument& document);
+    ~SceneBuild() override;
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+
+    // Returns the first object; a root of the file goes under rootParent.
+    GameObject& createObjects(GameObject* rootParent);
+    void setFields();
+    void runComponentChecks();
+    void runSceneChecks();
+    // The objects stay, to be brought to life.
+    void keep() { kept_ = true; }
+
+    SceneView view() const { return SceneView(loader_, engine_, document_, built_); }
+
+    const ComponentRegistry& registry() const override;
+    Sprite sprite(std::string_view name, FieldContext& at) override;
+    Sound sound(std::string_view name, FieldContext& at) override;
+    Color color(std::string_view name, FieldContext& at) override;
+    GameObject& object(std::string_view id, FieldContext& at) override;
+    Component& component(std::string_view id, const ComponentMatch& type,
+                         FieldContext& at) override;
+    Template templateNamed(std::string_view name, const ComponentMatch* rootType,
+                           FieldContext& at) override;
+
+private:
+    std::string where(std::size_t object) const;
+
+    SceneLoader& loader_;
+    Engine& engine_;
+    const SceneDocument& document_;
+    BuiltObjects built_;
+    std::vector<std::vector<const ComponentInfo*>> types_;
+    bool kept_ = false;
+};
+
+}  // namespace platform

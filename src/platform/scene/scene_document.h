@@ -1,0 +1,60 @@
+#pragma once
+// A scene or template file as read: its objects in file order, each with its place in the
+// tree, its transform and the component types with their field values still as JSON
+// (what a field value means depends on the component registry, which reads it at build).
+//
+//   {"objects": [ {"id": "generator", "name": "PathGenerator", "tag": "Untagged",
+//                  "layer": 0, "active": true, "parent": "<id>", "position": [x, y, z],
+//                  "rotation": degrees, "scale": [x, y, z], "keepAlive": false,
+//                  "components": [ {"type": "PathGenerator", "id": "gen", "fields": {...}} ]} ]}
+//
+// A parent comes before its children. A template's first object is its root and every
+// other object has a parent in the template; ids are the file's own. Only scene objects are
+// kept alive across scene loads: a clone goes with the scene it joins.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+struct ComponentEntry {
+    std::string type;
+    std::string id;  // optional
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct ObjectEntry {
+    std::string id;  // optional
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    int parent = -1;  // index of an earlier object; -1 for a root
+    Vec3 position;    // local to the parent, as are rotation and scale
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    bool keepAlive = false;
+    std::vector<ComponentEntry> components;
+};
+
+enum class DocumentKind { Scene, Template };
+
+struct SceneDocument {
+    std::string name;
+    std::string file;  // as messages name it, e.g. "assets/templates/point.json"
+    DocumentKind kind = DocumentKind::Scene;
+    std::vector<ObjectEntry> objects;
+
+    // How messages name object i: by its id, else by its place and name.
+    std::string objectLabel(std::size_t index) const;
+};
+
+// Throws SceneError naming the file, the object and the key at fault.
+SceneDocument parseSceneDocument(const nlohmann::json& root, std::string name, std::string file,
+                                 DocumentKind kind);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// Builds scenes and template clones from the asset catalogue into the engine. A scene load
+// builds every object, component and field of the file, resolves every reference and runs
+// every check before anything lives; the engine then brings it to life. A template named
+// in a field is checked whole (built aside and taken down again) when the field is read,
+// so a bad template is refused with the scene that names it, not at its first clone.
+//
+//     platform::Assets assets;                // assets/ of the build
+//     platform::ComponentRegistry registry;   // then registerPathComponents(registry), ...
+//     platform::SceneLoader loader(assets, registry);
+//     loader.install(engine);                 // the scene list and its builder
+//     engine.loadScene(0);
+//
+// The catalogue, the registry and the loader outlive every engine that uses them.
+
+#include <functional>
+#include <map>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/engine.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_view.h"
+#include "platform/scene/template.h"
+
+namespace platform {
+
+class SceneLoader {
+public:
+    SceneLoader(Assets& assets, const ComponentRegistry& registry)
+        : assets_(assets), registry_(registry) {}
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    Assets& assets() const { return assets_; }
+    const ComponentRegistry& registry() const { return registry_; }
+
+    // Builds the scene's objects unborn; throws SceneError and leaves nothing behind.
+    void buildScene(Engine& engine, std::string_view name);
+    SceneBuilder builder();
+    // Gives the engine the scene list of the catalogue, built by this loader.
+    void install(Engine& engine);
+
+    // A checked template by name, for game code and tests; throws SceneError.
+    Template templateNamed(Engine& engine, std::string_view name);
+    template <class T>
+    TemplateOf<T> templateOf(Engine& engine, std::string_view name) {
+        ComponentMatch root = componentMatch<T>();
+        FieldContext at(assets_.displayName("templates"));
+        return TemplateOf<T>(resolveTemplate(engine, name, &root, at));
+    }
+
+    // Without a world position the root keeps the template's own, local to the parent.
+    GameObject& instantiate(Engine& engine, const Template& original, GameObject* parent,
+                            const Vec3* worldPosition, float rotationZ);
+    Refusal inspect(Engine& engine, const Template& original,
+                    const std::function<Refusal(const SceneView&)>& inspector);
+
+    // A template named in a field at `at`; with a root type, its root must carry one.
+    Template resolveTemplate(Engine& engine, std::string_view name, const ComponentMatch* rootType,
+                             FieldContext& at);
+
+private:
+    struct TemplateState {
+        bool checked = false;
+        GameObject* building = nullptr;  // the root while the template is being checked
+        std::map<std::type_index, bool> rootCarries;
+    };
+    void check(Engine& engine, const SceneDocument& document, TemplateState& state,
+               const ComponentMatch* rootType);
+
+    Assets& assets_;
+    const ComponentRegistry& registry_;
+    std::map<const SceneDocument*, TemplateState> templates_;
+};
+
+}  // namespace platform

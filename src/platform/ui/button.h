@@ -1,0 +1,30 @@
+#pragma once
+// A button: a pointer going down on it, while it is interactable, runs its bindings in
+// order, then the handlers that game code added to Clicked.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/callback.h"
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/ui/binding.h"
+
+namespace platform {
+
+class Engine;
+
+class Button : public Component, public PointerTarget {
+public:
+    bool interactable = true;
+    std::vector<Binding> onClick;
+    Callback<> Clicked;
+
+    void onPointerDown() override;
+};
+
+// The button of the scene bound to the handler ("Type.Operation", or a bare operation name),
+// active or not; an active one is preferred, then hierarchy order. None when no button is.
+Button* findButtonBoundTo(Engine& engine, std::string_view handler);
+
+}  // namespace platform
