@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/class_wide.h"
 #include "platform/dev_log.h"
@@ -24,7 +25,15 @@ Engine::Engine(EngineServices services)
     gCurrent = this;
     if (tracing()) {
         services_.log->setListener([this](LogLevel level, std::string_view text) {
-            trace("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
+            TraceFields fields{{"level", level == LogLevel::Error ? "error" : "info"},
+                               {"text", text}};
+            // A worker's line waits for the frame loop, which owns the trace and the clock.
+            if (std::this_thread::get_id() != mainThread_) {
+                std::lock_guard lock(workerLinesMutex_);
+                workerLines_.push_back(std::move(fields));
+                return;
+            }
+            trace("log", std::move(fields));
         });
         services_.store->setWriteListener([this](std::string_view key, int value) {
             trace("store", {{"key", key}, {"value", value}});
@@ -61,6 +70,16 @@ void Engine::trace(std::string_view event, TraceFields fields) {
     for (auto& [key, value] : fields.items())
         line[key] = std::move(value);
     services_.trace->write(line);
+}
+
+void Engine::traceWorkerLines() {
+    std::vector<TraceFields> lines;
+    {
+        std::lock_guard lock(workerLinesMutex_);
+        lines.swap(workerLines_);
+    }
+    for (TraceFields& fields : lines)
+        trace("log", std::move(fields));
 }
 
 void Engine::setTimeScale(float scale) {
@@ -295,6 +314,7 @@ void Engine::runFrame(double realDelta) {
     clock_.scaledDelta = static_cast<float>(realDelta * clock_.timeScale);
     clock_.realTime += realDelta;
     clock_.scaledTime += realDelta * clock_.timeScale;
+    traceWorkerLines();
 
     runFirstFrameSteps();
     if (services_.backend)

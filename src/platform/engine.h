@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +149,7 @@ private:
     void rootAdded(GameObject& object);
     void rootRemoved(GameObject& object);
 
+    void traceWorkerLines();
     void runFirstFrameSteps();
     void stepPhysics();
     template <class Step>
@@ -176,6 +179,9 @@ private:
     int activeScene_ = -1;
     int requestedScene_ = -1;
     std::function<void()> frameStartHook_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::mutex workerLinesMutex_;
+    std::vector<TraceFields> workerLines_;  // log lines of worker threads, for the next frame
     bool quitRequested_ = false;
     bool quit_ = false;
 };

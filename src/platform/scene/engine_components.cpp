@@ -10,6 +10,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
+#include "platform/ui/widget_registration.h"
 
 namespace platform {
 namespace {
@@ -29,6 +30,7 @@ Refusal notNegative(float value, std::string_view field) {
 }  // namespace
 
 void registerEngineComponents(ComponentRegistry& r) {
+    registerWidgetComponents(r);
     r.component<Collider2D>("Collider2D");
     r.component<CircleCollider2D>("CircleCollider2D")
         .base<Collider2D>()

@@ -1,0 +1,17 @@
+#include "app/game_components.h"
+
+#include "path/path_registration.h"
+#include "race/race_registration.h"
+#include "racers/racer_registration.h"
+#include "services/service_registration.h"
+
+namespace starhop::app {
+
+void registerGameComponents(platform::ComponentRegistry& registry) {
+    registerPathComponents(registry);
+    registerRacerComponents(registry);
+    registerRaceComponents(registry);
+    registerServiceComponents(registry);
+}
+
+}  // namespace starhop::app

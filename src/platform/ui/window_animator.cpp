@@ -1,0 +1,48 @@
+#include "platform/ui/window_animator.h"
+
+#include <algorithm>
+
+#include "platform/dev_log.h"
+#include "platform/engine.h"
+
+namespace platform {
+namespace {
+const std::vector<WindowClip>& standardClips() {
+    static const std::vector<WindowClip> clips{{"Open", 0.25f, false}, {"Close", 0.25f, true}};
+    return clips;
+}
+}  // namespace
+
+const WindowClip* WindowAnimator::find(std::string_view name) const {
+    const std::vector<WindowClip>& all = clips.empty() ? standardClips() : clips;
+    for (const WindowClip& clip : all)
+        if (clip.name == name)
+            return &clip;
+    return nullptr;
+}
+
+void WindowAnimator::Play(std::string_view state) {
+    if (!find(state)) {
+        gameObject().engine().log().error("WindowAnimator on \"" + gameObject().name() +
+                                          "\": no animation named \"" + std::string(state) + "\"");
+        return;
+    }
+    state_ = state;
+    progress_ = 0;
+    playing_ = true;
+}
+
+void WindowAnimator::onFrame() {
+    if (!playing_)
+        return;
+    const WindowClip* clip = find(state_);
+    const float step = gameObject().engine().clock().realDelta * speed;
+    progress_ = clip->duration <= 0 ? 1 : std::min(1.0f, progress_ + step / clip->duration);
+    if (progress_ < 1)
+        return;
+    playing_ = false;
+    if (clip->hidesPanelAtEnd && panel)
+        panel->setActive(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Plays a window's named animations ("Open", "Close", and any a window adds) in real time,
+// so they run while the game is paused. A clip that hides the panel at its end ("Close"
+// does by default) leaves the panel inactive. What a clip looks like is the backend's; it
+// reads the state and its progress.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+struct WindowClip {
+    std::string name;
+    float duration = 0.25f;  // seconds of real time at speed 1
+    bool hidesPanelAtEnd = false;
+};
+
+class WindowAnimator : public Component {
+public:
+    Ref<GameObject> panel;
+    // Empty means the standard pair: "Open", and "Close" that hides the panel.
+    std::vector<WindowClip> clips;
+    float speed = 1;  // the playback speed, kept for every later clip
+
+    void Play(std::string_view state);
+    const std::string& state() const { return state_; }
+    // 0 when a clip begins, 1 when it has ended.
+    float progress() const { return progress_; }
+    bool playing() const { return playing_; }
+
+protected:
+    void onFrame() override;
+
+private:
+    const WindowClip* find(std::string_view name) const;
+
+    std::string state_;
+    float progress_ = 1;
+    bool playing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// The runner as QA uses it: the real program, its exit codes, its messages and its trace.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<nlohmann::json> events(const std::string& ev) const {
+        std::vector<nlohmann::json> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            auto json = nlohmann::json::parse(line, nullptr, false);
+            if (!json.is_discarded() && json.value("ev", "") == ev)
+                found.push_back(json);
+        }
+        return found;
+    }
+};
+
+class Runner : public testing::Test {
+protected:
+    fs::path dir =
+        fs::temp_directory_path() / ("starhop-runner-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        fs::path path = dir / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    Result runStarhop(const std::string& args, const std::string& env = "") {
+        fs::path errFile = dir / "stderr.txt";
+        std::string command = env + " " + STARHOP_BIN + " " + args + " 2>" + errFile.string();
+        Result result;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            result.out.append(buffer.data(), n);
+        int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errFile);
+        std::ostringstream text;
+        text << in.rdbuf();
+        result.err = text.str();
+        return result;
+    }
+};
+
+TEST_F(Runner, HelpListsEveryOption) {
+    Result r = runStarhop("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option :
+         {"--headless", "--fps", "--store", "--memory-store", "--set", "--lang", "--seed",
+          "--script", "--trace", "--seconds", "--frames", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Runner, ASeededScriptedRunGivesTheSameTraceEveryTime) {
+    fs::path script =
+        write("script.json", R"([{"at": 0.5, "tap": true}, {"at": 1.5, "tap": true}])");
+    std::string args =
+        "--headless --memory-store --set saveKey=1 --seed 99 --seconds 3 --trace - "
+        "--script " +
+        script.string();
+    Result first = runStarhop(args);
+    Result second = runStarhop(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+    Result other =
+        runStarhop("--headless --memory-store --set saveKey=1 --seed 100 --seconds 3 --trace -");
+    EXPECT_NE(first.events("path"), other.events("path"));
+}
+
+TEST_F(Runner, TracesTheSetUpOfARace) {
+    Result r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set saveKey_winkatka=2 --seed 5 "
+        "--frames 2 --trace -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto scene = r.events("scene");
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_EQ(scene[0]["name"], "race");
+    EXPECT_EQ(r.events("store").size(), 2u);
+    auto path = r.events("path");
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0]["points"].size(), 7u) << "two finished races make seven points";
+    auto parks = r.events("park");
+    ASSERT_EQ(parks.size(), 5u);
+    for (std::size_t i = 0; i < parks.size(); ++i) {
+        EXPECT_EQ(parks[i]["point"], 0);
+        EXPECT_EQ(parks[i]["slot"], static_cast<int>(i));
+    }
+    EXPECT_EQ(parks[0]["racer"], "Player");
+}
+
+TEST_F(Runner, StopsAfterTheSecondsAsked) {
+    Result r = runStarhop("--headless --memory-store --fps 30 --seconds 2 --trace -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int lastFrame = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        lastFrame = nlohmann::json::parse(line)["frame"].get<int>();
+    EXPECT_LE(lastFrame, 60);
+}
+
+struct BadRun {
+    const char* name;
+    std::string args;
+    int exitCode;
+    const char* mentions;
+};
+
+TEST_F(Runner, RefusesBadInputWithAMessageAndNoRun) {
+    write("assets/scenes.json", R"(["race"])");
+    write("assets/scenes/race.json",
+          R"({"objects": [ {"id": "x", "components": [{"type": "Nope"}]} ]})");
+    fs::path blocker = write("file", "x");
+    fs::path badScript = write("bad.json", R"([{"at": 0, "press": "Nobody.Nothing"}])");
+    const BadRun cases[] = {
+        {"option", "--headless --fps 0", 2, "--fps"},
+        {"store", "--headless --store " + (blocker / "sub" / "store.sqlite").string(), 2, "store"},
+        {"script", "--headless --memory-store --script " + badScript.string(), 2,
+         "unknown handler"},
+        {"missing script", "--headless --memory-store --script /nonexistent.json", 2,
+         "/nonexistent.json"},
+    };
+    for (const BadRun& c : cases) {
+        Result r = runStarhop(c.args + " --trace -");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.events("scene").empty()) << c.name;
+    }
+    Result broken = runStarhop("--headless --memory-store --frames 1",
+                               "STARHOP_ASSETS_DIR=" + (dir / "assets").string());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("race.json"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("Nope"), std::string::npos) << broken.err;
+}
+
+}  // namespace
