@@ -1,0 +1,10 @@
+#pragma once
+// A computer racer.
+
+#include "racers/character.h"
+
+namespace starhop {
+
+class Bot : public Character {};
+
+}  // namespace starhop
