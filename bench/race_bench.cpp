@@ -1,0 +1,116 @@
+// What a race costs: a frame of the shipped race scene, a load of it, and how the frame
+// grows with many more points and obstacles. Run build/bin/starhop_bench.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/game_components.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/settings_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program run on the race scene of an assets directory, without a trace.
+struct RaceRun {
+    platform::MemoryStore store;
+    platform::DevLog log;
+    platform::Random random{2024};
+    platform::SystemStrongRandom strongRandom;
+    platform::HeadlessDevice device;
+    platform::Assets assets;
+    platform::ComponentRegistry registry;
+    std::unique_ptr<platform::SceneLoader> loader;
+    std::unique_ptr<platform::Engine> engine;
+
+    explicit RaceRun(fs::path assetsDir = STARHOP_ASSETS_DIR, int finishedRaces = 3)
+        : assets(std::move(assetsDir)) {
+        log.setEchoToStderr(false);
+        store.setInt("saveKey", 1);
+        store.setInt("saveKey_winkatka", finishedRaces);
+        starhop::app::registerGameComponents(registry);
+        loader = std::make_unique<platform::SceneLoader>(assets, registry);
+        engine = std::make_unique<platform::Engine>(platform::EngineServices{
+            .store = &store,
+            .log = &log,
+            .random = &random,
+            .strongRandom = &strongRandom,
+            .device = &device,
+        });
+        loader->install(*engine);
+        engine->loadScene(0);
+        engine->runFrame(1.0 / 60);
+    }
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+    RaceRun run;
+    for (auto _ : state)
+        run.engine->runFrame(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(run.engine->objectCount());
+}
+BENCHMARK(BM_RaceFrame);
+
+void BM_RaceSceneLoad(benchmark::State& state) {
+    RaceRun run;
+    for (auto _ : state) {
+        run.engine->loadScene(0);
+        run.engine->runFrame(1.0 / 60);  // the load takes effect at the end of this frame
+    }
+}
+BENCHMARK(BM_RaceSceneLoad)->Unit(benchmark::kMicrosecond);
+
+// A copy of the assets whose race has `factor` times the points, each with its obstacles.
+fs::path scaledAssets(int factor) {
+    fs::path dir = fs::temp_directory_path() / ("starhop-bench-x" + std::to_string(factor));
+    fs::remove_all(dir);
+    fs::copy(STARHOP_ASSETS_DIR, dir, fs::copy_options::recursive);
+    fs::path scene = dir / "scenes" / "race.json";
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
+    for (auto& object : doc["objects"]) {
+        if (!object.contains("components"))
+            continue;
+        for (auto& component : object["components"]) {
+            if (component["type"] != "PathGenerator")
+                continue;
+            auto& fields = component["fields"];
+            nlohmann::json entries = fields["pointDatas"];
+            nlohmann::json scaled = nlohmann::json::array();
+            for (int i = 0; i < factor; ++i)
+                for (const auto& entry : entries)
+                    scaled.push_back(entry);
+            scaled.push_back(entries.back());
+            const int points = 10 * factor;
+            fields["pointDatas"] = scaled;
+            fields["minPoints"] = points;
+            fields["maxPoints"] = points + 1;
+        }
+    }
+    std::ofstream(scene) << doc.dump(1);
+    return dir;
+}
+
+void BM_RaceFrameScaled(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    fs::path dir = scaledAssets(factor);
+    {
+        RaceRun run(dir, 0);
+        for (auto _ : state)
+            run.engine->runFrame(1.0 / 60);
+        state.counters["objects"] = static_cast<double>(run.engine->objectCount());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RaceFrameScaled)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
