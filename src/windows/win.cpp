@@ -9,4 +9,12 @@ int Win::GetWinKatka() {
     return platform::engine().store().getInt(saveKey_winkatka, 0);
 }
 
+void Win::onCreated() {
+    instance = platform::Ref<Win>(this);
+}
+
+void Win::OnWin(int finished) {
+    place_ = finished + 1;
+}
+
 }  // namespace starhop
