@@ -1,0 +1,10 @@
+#pragma once
+// The scene data of the engine's sound sources.
+
+namespace platform {
+
+class ComponentRegistry;
+
+void registerSoundComponents(ComponentRegistry& registry);
+
+}  // namespace platform
