@@ -1,6 +1,6 @@
 #pragma once
 // The path's scene data as the game loads it: the asset catalogue (the authored one, or a
-// copy a test may break), a registry of the path and the racers, and a loader over both.
+// copy a test may break), the game's registry and a loader over both.
 
 #include <stdlib.h>
 
@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
-#include "path/path_registration.h"
+#include "app/game_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
-#include "racers/racer_registration.h"
 
 namespace path_testing {
 
@@ -24,14 +24,15 @@ struct PathAssets {
     platform::SceneLoader loader{assets, registry};
 
     explicit PathAssets(const std::filesystem::path& root = STARHOP_ASSETS_DIR) : assets(root) {
-        starhop::registerPathComponents(registry);
-        starhop::registerRacerComponents(registry);
+        starhop::app::registerGameComponents(registry);
     }
 };
 
 // A copy of the authored assets in a fresh directory named "assets", removed afterwards.
+// Its race scene holds only the path and the racers, so that the path's tests see the
+// path's data and none of the screens and services built around it.
 class AssetsCopy {
-  public:
+public:
     AssetsCopy() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "starhop-path-XXXXXX").string();
@@ -39,6 +40,13 @@ class AssetsCopy {
         assert(made != nullptr);
         dir_ = pattern;
         std::filesystem::copy(STARHOP_ASSETS_DIR, root(), std::filesystem::copy_options::recursive);
+        nlohmann::json scene = read("scenes/race.json");
+        nlohmann::json kept = nlohmann::json::array();
+        for (const auto& object : scene["objects"])
+            if (kPathObjects.contains(object.value("id", "")))
+                kept.push_back(object);
+        scene["objects"] = kept;
+        write("scenes/race.json", scene);
     }
     ~AssetsCopy() {
         std::error_code ec;
@@ -58,7 +66,9 @@ class AssetsCopy {
         out << document.dump(2);
     }
 
-  private:
+private:
+    static inline const std::set<std::string> kPathObjects = {
+        "pathManager", "generator", "player", "bot1", "bot2", "bot3", "bot4"};
     std::filesystem::path dir_;
 };
 

@@ -29,7 +29,8 @@ using testing::HasSubstr;
 using testing_support::TestEngine;
 
 TEST(RaceScene, LoadsWithAPathManagerAGeneratorAndFiveRacers) {
-    PathAssets data;
+    AssetsCopy copy;
+    PathAssets data(copy.root());
     TestEngine run;
     data.loader.install(*run);
     run->loadScene("race");
@@ -46,7 +47,8 @@ TEST(RaceScene, LoadsWithAPathManagerAGeneratorAndFiveRacers) {
 }
 
 TEST(RaceScene, AuthoredDataGivesHopsOfFourToTenUnits) {
-    PathAssets data;
+    AssetsCopy copy;
+    PathAssets data(copy.root());
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
         TestEngine run({{"saveKey", 1}, {"saveKey_winkatka", 6}});
         run.random = platform::Random(seed);
@@ -67,7 +69,8 @@ TEST(RaceScene, AuthoredDataGivesHopsOfFourToTenUnits) {
 // A parked racer must be out of reach of its own point's obstacles and of the obstacles of
 // the point before, whose centre is at least yStep away.
 TEST(RaceScene, ParkedRacersAreOutOfReachOfEveryOrbit) {
-    PathAssets data;
+    AssetsCopy copy;
+    PathAssets data(copy.root());
     TestEngine run;
     data.loader.install(*run);
     run->loadScene("race");
@@ -221,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "the scene has 6 racers"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RaceScene, AuthoredSceneIsAccepted) {
+TEST(RaceScene, AuthoredPathAndRacersAreAccepted) {
     EXPECT_EQ(refusal([](AssetsCopy&) {}), "accepted");
 }
 
