@@ -17,9 +17,10 @@ namespace {
 
 using starhop::GameController;
 
-class Start : public ::testing::Test {
+class RaceStart : public ::testing::Test {
 protected:
-    explicit Start(std::vector<std::pair<std::string, int>> stored = {}) : run(std::move(stored)) {
+    explicit RaceStart(std::vector<std::pair<std::string, int>> stored = {})
+        : run(std::move(stored)) {
         race_testing::initialized().clear();
         run->setScenes({"race"}, [this](platform::Engine& engine, int, const std::string&) {
             scene = race_testing::buildRace(engine);
@@ -56,12 +57,12 @@ protected:
     int onStarts = 0;
 };
 
-class NormalStart : public Start {
+class NormalRaceStart : public RaceStart {
 protected:
-    NormalStart() : Start({{std::string(starhop::Tutorial::saveKey), 1}}) {}
+    NormalRaceStart() : RaceStart({{std::string(starhop::Tutorial::saveKey), 1}}) {}
 };
 
-TEST_F(Start, TutorialRaceBeginsInTheSameFrameWithoutCountdownOrConnecting) {
+TEST_F(RaceStart, TutorialRaceBeginsInTheSameFrameWithoutCountdownOrConnecting) {
     load();
     EXPECT_FALSE(obstacleMoves());
     scene.controller->StartGame();
@@ -75,7 +76,7 @@ TEST_F(Start, TutorialRaceBeginsInTheSameFrameWithoutCountdownOrConnecting) {
     EXPECT_TRUE(obstacleMoves());
 }
 
-TEST_F(NormalStart, RaceBeginsOnlyWhenTheConnectingWindowReportsTheConnection) {
+TEST_F(NormalRaceStart, RaceBeginsOnlyWhenTheConnectingWindowReportsTheConnection) {
     load();
     EXPECT_TRUE(obstacleMoves());
     scene.controller->StartGame();
@@ -94,7 +95,7 @@ TEST_F(NormalStart, RaceBeginsOnlyWhenTheConnectingWindowReportsTheConnection) {
     EXPECT_EQ(onStarts, 1);
 }
 
-TEST_F(NormalStart, TheConnectingDelayIsScaledTime) {
+TEST_F(NormalRaceStart, TheConnectingDelayIsScaledTime) {
     load();
     scene.controller->StartGame();
     run->setTimeScale(0);
@@ -105,7 +106,7 @@ TEST_F(NormalStart, TheConnectingDelayIsScaledTime) {
     EXPECT_TRUE(GameController::isStarted);
 }
 
-TEST_F(NormalStart, ASecondPressBeginsTheRaceForEveryRacerTwice) {
+TEST_F(NormalRaceStart, ASecondPressBeginsTheRaceForEveryRacerTwice) {
     load();
     scene.controller->StartGame();
     scene.controller->StartGame();
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartEventCase{"NormalRace", false, 7, "EV_START_7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Start, PressingStartPlaysTheRaceMusic) {
+TEST_F(RaceStart, PressingStartPlaysTheRaceMusic) {
     load();
     platform::HeadlessSound::ofRun().played.clear();
     scene.controller->StartGame();
@@ -156,7 +157,7 @@ TEST_F(Start, PressingStartPlaysTheRaceMusic) {
     EXPECT_EQ(played[0].clip, "musicMain");
 }
 
-TEST_F(NormalStart, ASceneReloadDropsTheStartHandlersOfThePreviousScene) {
+TEST_F(NormalRaceStart, ASceneReloadDropsTheStartHandlersOfThePreviousScene) {
     load();
     run->loadScene(0);
     run.frames(1);
@@ -164,7 +165,7 @@ TEST_F(NormalStart, ASceneReloadDropsTheStartHandlersOfThePreviousScene) {
     EXPECT_EQ(onStarts, 0);
 }
 
-TEST_F(Start, AnInactiveRacerTakesNoPartInTheRace) {
+TEST_F(RaceStart, AnInactiveRacerTakesNoPartInTheRace) {
     withInactiveRacer = true;
     load();
     EXPECT_EQ(scene.controller->charactersInTheSceneList.size(), 3u);

@@ -8,23 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "path/path_assets.h"
 #include "platform/scene/scene_error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "race/race_registration.h"
+#include "race/race_assets.h"
 #include "race/tutorial.h"
 #include "services/services_run.h"
 
 namespace {
 
 using nlohmann::json;
-
-struct RaceAssets : path_testing::PathAssets {
-    explicit RaceAssets(const std::filesystem::path& root = STARHOP_ASSETS_DIR) : PathAssets(root) {
-        starhop::registerRaceComponents(registry);
-    }
-};
 
 std::vector<std::string> events(const testing_support::MemoryTrace& trace) {
     std::vector<std::string> seen;
@@ -55,7 +48,7 @@ protected:
         run->frames(150);
     }
 
-    RaceAssets assets;
+    race_testing::RaceAssets assets;
     std::unique_ptr<starhop::testing::ServicesRun> run;
 };
 
@@ -147,8 +140,8 @@ protected:
     std::string countDownLabel() const { return (*run)->findComponent<platform::Text>()->text; }
 
     json scene;
-    path_testing::AssetsCopy files;
-    RaceAssets assets{files.root()};
+    race_testing::FlowAssets files;
+    race_testing::RaceAssets assets{files.root()};
     std::unique_ptr<starhop::testing::ServicesRun> run;
 };
 
@@ -182,7 +175,7 @@ TEST_P(BrokenFlowScene, IsRefusedWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RaceScene, BrokenFlowScene,
+    RaceFlowScene, BrokenFlowScene,
     ::testing::Values(
         Refused{"TutorialWithOneHint",
                 [](json& all) { fieldsIn(all, "lesson", "Tutorial")["tutorialSteps"] = {"hint0"}; },
