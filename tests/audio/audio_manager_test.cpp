@@ -99,16 +99,21 @@ TEST(AudioManager, TheFirstManagerOutlivesSceneLoadsAndALaterOneRemovesItself) {
     TestEngine run;
     std::vector<AudioManager*> built;
     run->setScenes({"race"}, [&](platform::Engine& engine, int, const std::string&) {
-        built.push_back(
-            &race_testing::buildAudio(engine, race_testing::kMusics, race_testing::kSounds));
+        AudioManager& audio =
+            race_testing::buildAudio(engine, race_testing::kMusics, race_testing::kSounds);
+        audio.MusicSource->clip = audio.Musics[0];
+        audio.MusicSource->playOnAwake = true;
+        built.push_back(&audio);
     });
     run->loadScene(0);
     AudioManager* first = AudioManager::instance->get();
     ASSERT_EQ(first, built.front());
-    first->PlayMusic(AudioManager::MusicType::StartScreen);
+    ASSERT_EQ(clipsOn("MusicSource"), std::vector<std::string>{"musicStartScreen"});
 
     run->loadScene(0);
     run.frames(1);
+    // The later manager's own music never starts: the first one's plays on.
+    EXPECT_EQ(clipsOn("MusicSource"), std::vector<std::string>{"musicStartScreen"});
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(AudioManager::instance->get(), first);
     EXPECT_EQ(run->findComponents<AudioManager>(true).size(), 2u);
