@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/ads/ad_network.h"
 #include "platform/class_wide.h"
 #include "platform/dev_log.h"
 #include "platform/physics/collider2d.h"
@@ -315,6 +316,8 @@ void Engine::runFrame(double realDelta) {
     clock_.realTime += realDelta;
     clock_.scaledTime += realDelta * clock_.timeScale;
     traceWorkerLines();
+    if (services_.ads)
+        services_.ads->deliverDue(clock_);
 
     runFirstFrameSteps();
     if (services_.backend)

@@ -23,6 +23,7 @@
 
 namespace platform {
 
+class AdNetwork;
 class Collider2D;
 class DevLog;
 class DeviceServices;
@@ -49,6 +50,7 @@ struct EngineServices {
     FrameBackend* backend = nullptr;        // optional
     AnalyticsService* analytics = nullptr;  // optional
     CrashReporter* crash = nullptr;         // optional
+    AdNetwork* ads = nullptr;               // optional
 };
 
 // Builds the objects of a scene by its index and name; the engine brings them to life.
@@ -76,6 +78,8 @@ public:
     CrashReporter& crash() const {
         return services_.crash ? *services_.crash : CrashReporter::none();
     }
+    // None when the run was given no ad network: then no ad ever loads.
+    AdNetwork* ads() const { return services_.ads; }
     PhysicsWorld& physics() const { return *physics_; }
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }

@@ -1,0 +1,110 @@
+#include "platform/ads/ad_behaviour.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The values of a kind are listed in the order of its enumeration.
+struct KindSetting {
+    std::string_view kind;
+    std::vector<std::string_view> values;
+    void (*set)(AdBehaviour&, std::size_t value);
+};
+
+const std::array<KindSetting, 3>& kindSettings() {
+    static const std::array<KindSetting, 3> settings{{
+        {"interstitial",
+         {"ready", "none"},
+         [](AdBehaviour& b, std::size_t v) { b.interstitial = static_cast<InterstitialFill>(v); }},
+        {"rewarded",
+         {"complete", "close", "fail", "none"},
+         [](AdBehaviour& b, std::size_t v) { b.rewarded = static_cast<RewardedOutcome>(v); }},
+        {"reserve",
+         {"complete", "skip", "fail", "none"},
+         [](AdBehaviour& b, std::size_t v) { b.reserve = static_cast<ReserveOutcome>(v); }},
+    }};
+    return settings;
+}
+
+std::string quoted(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '"';
+    shown += text;
+    shown += '"';
+    return shown;
+}
+
+// "a, b or c"
+std::string alternatives(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// Empty when the item is good.
+std::string apply(std::string_view item, AdBehaviour& behaviour, std::vector<std::string>& seen) {
+    const auto eq = item.find('=');
+    if (eq == std::string_view::npos)
+        return quoted(item) + ": expected KIND=VALUE, e.g. rewarded=close";
+    const std::string_view kind = item.substr(0, eq);
+    const std::string_view value = item.substr(eq + 1);
+    for (const KindSetting& setting : kindSettings()) {
+        if (setting.kind != kind)
+            continue;
+        for (const std::string& earlier : seen)
+            if (earlier == kind)
+                return quoted(kind) + " is given twice";
+        seen.emplace_back(kind);
+        for (std::size_t i = 0; i < setting.values.size(); ++i) {
+            if (setting.values[i] == value) {
+                setting.set(behaviour, i);
+                return {};
+            }
+        }
+        return quoted(item) + ": unknown value " + quoted(value) + " for " + std::string(kind) +
+               " (expected " + alternatives(setting.values) + ")";
+    }
+    std::vector<std::string_view> kinds;
+    for (const KindSetting& setting : kindSettings())
+        kinds.push_back(setting.kind);
+    return quoted(item) + ": unknown ad kind " + quoted(kind) + " (expected " +
+           alternatives(kinds) + ")";
+}
+
+}  // namespace
+
+ParsedAdBehaviour parseAdBehaviour(std::string_view text, AdBehaviour base) {
+    ParsedAdBehaviour parsed{.behaviour = base, .error = {}};
+    if (text.empty())
+        return parsed;
+    std::vector<std::string> seen;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma - start);
+        if (item.empty()) {
+            parsed.error = "an empty item in " + quoted(text) + " (items are KIND=VALUE, " +
+                           "separated by single commas)";
+            parsed.behaviour = base;
+            return parsed;
+        }
+        parsed.error = apply(item, parsed.behaviour, seen);
+        if (!parsed.error.empty()) {
+            parsed.behaviour = base;
+            return parsed;
+        }
+        if (comma == std::string_view::npos)
+            return parsed;
+        start = comma + 1;
+    }
+}
+
+}  // namespace platform

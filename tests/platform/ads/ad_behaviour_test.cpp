@@ -1,0 +1,121 @@
+// The runner's text for the ad network's behaviour: any subset of the kinds, comma
+// separated; anything else refused with a message that names it.
+
+#include "platform/ads/ad_behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::AdBehaviour;
+using platform::InterstitialFill;
+using platform::parseAdBehaviour;
+using platform::ReserveOutcome;
+using platform::RewardedOutcome;
+
+namespace {
+
+struct GoodText {
+    const char* text;
+    InterstitialFill interstitial;
+    RewardedOutcome rewarded;
+    ReserveOutcome reserve;
+};
+
+TEST(AdBehaviourText, SetsTheKindsItNamesAndLeavesTheOthers) {
+    const GoodText cases[] = {
+        {"", InterstitialFill::Ready, RewardedOutcome::Complete, ReserveOutcome::Complete},
+        {"interstitial=none", InterstitialFill::None, RewardedOutcome::Complete,
+         ReserveOutcome::Complete},
+        {"rewarded=close", InterstitialFill::Ready, RewardedOutcome::Close,
+         ReserveOutcome::Complete},
+        {"rewarded=fail", InterstitialFill::Ready, RewardedOutcome::Fail, ReserveOutcome::Complete},
+        {"rewarded=none", InterstitialFill::Ready, RewardedOutcome::None, ReserveOutcome::Complete},
+        {"reserve=skip", InterstitialFill::Ready, RewardedOutcome::Complete, ReserveOutcome::Skip},
+        {"reserve=fail,rewarded=complete", InterstitialFill::Ready, RewardedOutcome::Complete,
+         ReserveOutcome::Fail},
+        {"interstitial=ready,rewarded=none,reserve=none", InterstitialFill::Ready,
+         RewardedOutcome::None, ReserveOutcome::None},
+    };
+    for (const GoodText& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::ParsedAdBehaviour parsed = parseAdBehaviour(c.text);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.behaviour.interstitial, c.interstitial);
+        EXPECT_EQ(parsed.behaviour.rewarded, c.rewarded);
+        EXPECT_EQ(parsed.behaviour.reserve, c.reserve);
+    }
+}
+
+TEST(AdBehaviourText, StartsFromTheBaseItIsGiven) {
+    AdBehaviour base;
+    base.reserve = ReserveOutcome::None;
+    base.loadSeconds = 3;
+    platform::ParsedAdBehaviour parsed = parseAdBehaviour("rewarded=fail", base);
+    EXPECT_EQ(parsed.behaviour.reserve, ReserveOutcome::None);
+    EXPECT_EQ(parsed.behaviour.rewarded, RewardedOutcome::Fail);
+    EXPECT_EQ(parsed.behaviour.loadSeconds, 3);
+
+    // A refused text leaves the base as it was, even after good items.
+    parsed = parseAdBehaviour("rewarded=fail,banner=none", base);
+    EXPECT_NE(parsed.error, "");
+    EXPECT_EQ(parsed.behaviour.rewarded, RewardedOutcome::Complete);
+}
+
+struct BadText {
+    const char* text;
+    const char* error;
+};
+
+TEST(AdBehaviourText, RefusesWhatItCannotUseWithAMessageNamingIt) {
+    const BadText cases[] = {
+        {"banner=ready",
+         R"("banner=ready": unknown ad kind "banner" (expected interstitial, rewarded or reserve))"},
+        {"rewarded=skip",
+         R"("rewarded=skip": unknown value "skip" for rewarded (expected complete, close, fail or none))"},
+        {"interstitial=complete",
+         R"("interstitial=complete": unknown value "complete" for interstitial (expected ready or none))"},
+        {"reserve=close",
+         R"("reserve=close": unknown value "close" for reserve (expected complete, skip, fail or none))"},
+        {"reserve=",
+         R"("reserve=": unknown value "" for reserve (expected complete, skip, fail or none))"},
+        {"rewarded", R"("rewarded": expected KIND=VALUE, e.g. rewarded=close)"},
+        {"Rewarded=fail",
+         R"("Rewarded=fail": unknown ad kind "Rewarded" (expected interstitial, rewarded or reserve))"},
+        {"rewarded=fail,rewarded=close", R"("rewarded" is given twice)"},
+        {"rewarded=fail,",
+         R"(an empty item in "rewarded=fail," (items are KIND=VALUE, separated by single commas))"},
+        {",reserve=skip",
+         R"(an empty item in ",reserve=skip" (items are KIND=VALUE, separated by single commas))"},
+        {"rewarded=fail,,reserve=skip",
+         R"(an empty item in "rewarded=fail,,reserve=skip" (items are KIND=VALUE, separated by single commas))"},
+    };
+    for (const BadText& c : cases)
+        EXPECT_EQ(parseAdBehaviour(c.text).error, c.error) << c.text;
+}
+
+TEST(AdBehaviourText, TheSyntaxTextIsAcceptedValueByValue) {
+    // Every value the usage text offers is one the parser takes.
+    std::string syntax(platform::kAdBehaviourSyntax);
+    std::size_t start = 0;
+    while (start < syntax.size()) {
+        std::size_t comma = syntax.find(',', start);
+        std::string item = syntax.substr(start, comma - start);
+        std::string kind = item.substr(0, item.find('='));
+        std::string values = item.substr(item.find('=') + 1);
+        std::size_t from = 0;
+        while (from <= values.size()) {
+            std::size_t bar = values.find('|', from);
+            std::string value = values.substr(from, bar - from);
+            EXPECT_EQ(parseAdBehaviour(kind + "=" + value).error, "") << kind << "=" << value;
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
