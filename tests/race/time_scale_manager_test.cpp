@@ -100,8 +100,8 @@ TEST(TimeScaleManager, SceneLoadInTheMiddleOfAPauseStartsAtNormalSpeedAndUnpause
         race_testing::buildTimeScaleManager(engine);
     });
     run->loadScene(0);
-    TimeScaleManager* first = TimeScaleManager::instance->get();
-    ASSERT_NE(first, nullptr);
+    platform::Ref<TimeScaleManager> first = TimeScaleManager::instance;
+    ASSERT_TRUE(first);
     first->Pause();
     run.frames(5);
     ASSERT_FLOAT_EQ(run->timeScale(), 0);
@@ -110,7 +110,7 @@ TEST(TimeScaleManager, SceneLoadInTheMiddleOfAPauseStartsAtNormalSpeedAndUnpause
     run.frames(1);
     TimeScaleManager* second = TimeScaleManager::instance->get();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_FALSE(first);
     EXPECT_FLOAT_EQ(run->timeScale(), 1);
     EXPECT_FALSE(TimeScaleManager::isPause);
     EXPECT_FLOAT_EQ(second->actualTimeScale, 1);
