@@ -1,0 +1,40 @@
+#include "racers/camera_controller.h"
+
+#include <algorithm>
+
+#include "path/point.h"
+#include "platform/engine.h"
+#include "race/game_controller.h"
+#include "racers/player.h"
+
+namespace starhop {
+
+void CameraController::onFrame() {
+    Player* racer = player.get();
+    if (!racer)
+        return;
+    if (!GameController::isStarted)
+        offsetY = offsetYStart;
+    else
+        offsetY = racer->isMove() ? offsetYPlayer : offsetYMain;
+
+    platform::Vec3 target;
+    if (racer->isMove()) {
+        target = racer->transform().position();
+    } else {
+        // On the finish there is no coming hop to frame.
+        if (!racer->NextPoint || !racer->CurrentPointAt)
+            return;
+        target = (racer->CurrentPointAt->transform().position() +
+                  racer->NextPoint->transform().position()) *
+                 0.5f;
+    }
+
+    const platform::Vec3 position = transform().position();
+    targetPos = target;
+    correctTargetPos2D = {target.x, target.y + offsetY, position.z};
+    const float fraction = std::min(platform::engine().clock().scaledDelta * followSpeed, 1.0f);
+    transform().setPosition(position + (correctTargetPos2D - position) * fraction);
+}
+
+}  // namespace starhop
