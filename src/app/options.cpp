@@ -37,6 +37,14 @@ Options:
   --trace FILE          write the trace as JSON lines to FILE ("-" for standard output)
   --seconds S           stop after S seconds of real time
   --frames N            stop after N frames
+  --races N             stop after N races have ended (a win or a restart)
+  --autoplay            the player taps whenever its own look ahead is clear; it also
+                        starts races, continues from the win window, restarts from the
+                        last-chance window without a video and closes ads
+  --ads SETTINGS        what the simulated ad services do, any of
+                        interstitial=ready|none,rewarded=complete|close|fail|none,
+                        reserve=complete|skip|fail|none
+                        (default: all ready, videos watched to the end)
   --help                show this text
 )";
 }
@@ -61,6 +69,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--ads") {
+            if (!value(v))
+                return fail("--ads needs " + std::string(platform::kAdBehaviourSyntax));
+            platform::ParsedAdBehaviour ads = platform::parseAdBehaviour(v, o.ads);
+            if (!ads.error.empty())
+                return fail("--ads " + v + ": " + ads.error);
+            o.ads = ads.behaviour;
+        } else if (arg == "--races") {
+            long races = 0;
+            if (!value(v) || !parseNumber(v, races) || races <= 0)
+                return fail("--races needs a positive whole number");
+            o.races = races;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
         } else if (arg == "--memory-store") {
             o.memoryStore = true;
         } else if (arg == "--fps") {

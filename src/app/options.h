@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ads/ad_behaviour.h"
+
 namespace starhop::app {
 
 struct Options {
@@ -21,6 +23,9 @@ struct Options {
     std::optional<std::string> tracePath;  // "-" is standard output
     std::optional<double> seconds;
     std::optional<long> frames;
+    bool autoplay = false;
+    platform::AdBehaviour ads;  // what the simulated ad services do
+    std::optional<long> races;  // stop after this many races have ended
 };
 
 struct ParsedOptions {

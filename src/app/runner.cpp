@@ -7,9 +7,11 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/game_components.h"
 #include "app/script.h"
 #include "app/trace_file.h"
+#include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -79,6 +81,10 @@ private:
             case ScriptAction::Kind::Key:
                 engine_.input().setKeyHeld(platform::Key::Back, true);
                 backHeld_ = true;
+                break;
+            case ScriptAction::Kind::CloseAd:
+                if (platform::AdNetwork* ads = engine_.ads(); !ads || !ads->closeShownAd())
+                    engine_.log().info("runner: no ad on screen to close");
                 break;
             case ScriptAction::Kind::Quit:
                 engine_.quit();
@@ -193,6 +199,7 @@ int runHeadless(const Options& options) {
     platform::SystemStrongRandom strongRandom;
     platform::HeadlessDevice device;
     device.languageName = options.language;
+    platform::AdNetwork adNetwork(options.ads);
 
     // A run on a memory store leaves nothing behind; otherwise events and crash reports go
     // where the player's own would.
@@ -220,13 +227,22 @@ int runHeadless(const Options& options) {
         .trace = trace.get(),
         .analytics = analytics,
         .crash = crashReporter ? &*crashReporter : nullptr,
+        .ads = &adNetwork,
     });
+    device.onToast = [&engine](const std::string& text) {
+        engine.trace("toast", {{"text", text}});
+    };
     for (const auto& [key, value] : options.stored)
         store->setInt(key, value);
     PrivacyPolicy::ReadConsentAtProgramStart();
 
     ScriptPlayer player(engine, std::move(actions));
-    engine.setFrameStartHook([&player] { player.runDue(); });
+    Autoplay autoplay(engine);
+    engine.setFrameStartHook([&] {
+        player.runDue();
+        if (options.autoplay)
+            autoplay.play();
+    });
 
     const double frameSeconds = 1.0 / options.fps;
     long frameLimit = -1;
@@ -245,8 +261,13 @@ int runHeadless(const Options& options) {
         if (engine.sceneNames().empty())
             return refuse(assets.displayName("scenes.json") + ": no scenes");
         engine.loadScene(0);
-        for (long frame = 0; (frameLimit < 0 || frame < frameLimit) && !engine.hasQuit(); ++frame)
+        // Every race ends in a reload of the scene, after a win or a restart.
+        auto racesEnded = [&engine] { return static_cast<long>(engine.sceneLoads()) - 1; };
+        for (long frame = 0; (frameLimit < 0 || frame < frameLimit) && !engine.hasQuit(); ++frame) {
             engine.runFrame(frameSeconds);
+            if (options.races && racesEnded() >= *options.races)
+                break;
+        }
     } catch (const platform::SceneError& error) {
         std::cerr << "starhop: " << error.what() << "\n";
         return 1;

@@ -66,6 +66,10 @@ ParsedScript parseScript(std::string_view text, const std::string& fileName,
                     return fail(i, "\"key\" knows only \"back\"");
                 action.kind = ScriptAction::Kind::Key;
                 action.target = "back";
+            } else if (key == "ad") {
+                if (value != "close")
+                    return fail(i, "\"ad\" knows only \"close\"");
+                action.kind = ScriptAction::Kind::CloseAd;
             } else if (key == "quit") {
                 if (value != true)
                     return fail(i, "\"quit\" takes true");
@@ -75,7 +79,7 @@ ParsedScript parseScript(std::string_view text, const std::string& fileName,
             }
         }
         if (kinds != 1)
-            return fail(i, "expected exactly one of tap, press, toggle, key, quit");
+            return fail(i, "expected exactly one of tap, press, toggle, key, ad, quit");
         if (item.contains("arg") && action.kind != ScriptAction::Kind::Press)
             return fail(i, "\"arg\" belongs to a press");
         if (item.contains("on") && action.kind != ScriptAction::Kind::Toggle)

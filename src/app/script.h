@@ -10,7 +10,7 @@
 namespace starhop::app {
 
 struct ScriptAction {
-    enum class Kind { Tap, Press, Toggle, Key, Quit };
+    enum class Kind { Tap, Press, Toggle, Key, Quit, CloseAd };
     double at = 0;  // seconds of real time since the start
     Kind kind = Kind::Tap;
     std::string target;  // the handler of a press, the field of a toggle, the key's name

@@ -16,7 +16,8 @@ struct Clock {
 };
 
 // A wait in seconds ends when its clock is within this of the target, so that a wait of
-// 1.5 s ends on frame 90 at 60 frames per second despite the rounding of the sum.
-constexpr double kClockTolerance = 1e-9;
+// 1.5 s ends on frame 90 at 60 frames per second despite the rounding of the sum, and a
+// delay authored as the float 2.2 ends on frame 132. Far below any frame's length.
+constexpr double kClockTolerance = 1e-5;
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Device services: what the game asks of the phone around it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,13 @@ public:
     std::string language() const override { return languageName; }
     std::string applicationIdentifier() const override { return appId; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
-    void toast(const std::string& text) override { toasts.push_back(text); }
+    std::function<void(const std::string&)> onToast;  // the runner's trace listens
+
+    void toast(const std::string& text) override {
+        toasts.push_back(text);
+        if (onToast)
+            onToast(text);
+    }
 };
 
 }  // namespace platform

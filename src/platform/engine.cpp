@@ -115,15 +115,17 @@ GameObject& Engine::createUnbornObject(std::string name, GameObject* parent) {
 }
 
 void Engine::bringToLife() {
-    // Waking an object may build and wake more (a template cloned when created); those
-    // come to life inside that call, so take the list as it stands now.
-    std::vector<GameObject*> waking = std::move(unborn_);
+    // Waking an object may build and wake more (a template cloned when created), or
+    // destroy objects still waiting here; take the list as it stands now, by reference.
+    std::vector<Ref<GameObject>> waking(unborn_.begin(), unborn_.end());
     unborn_.clear();
-    for (GameObject* object : waking)
+    for (Ref<GameObject>& object : waking)
         object->live_ = true;
-    for (GameObject* object : waking)
-        if (object->activeInHierarchy_ && !object->destroyRequested_)
+    for (Ref<GameObject>& ref : waking) {
+        GameObject* object = ref.get();
+        if (object && object->activeInHierarchy_ && !object->destroyRequested_)
             wake(*object);
+    }
 }
 
 void Engine::wake(GameObject& object) {
@@ -133,15 +135,19 @@ void Engine::wake(GameObject& object) {
 }
 
 void Engine::enableComponent(Component& component) {
+    Ref<GameObject> alive(component.object_);
     if (!component.created_) {
         component.created_ = true;
         component.slot_ = components_.size();
         components_.push_back(&component);
         component.onCreated();
-        if (!component.object_->activeInHierarchy_)
+        // It may have deactivated or even destroyed its own object.
+        if (!alive || !alive->activeInHierarchy_)
             return;
     }
     component.onEnabled();
+    if (!alive)
+        return;
     if (!component.firstFrameDone_ && !component.firstFramePending_) {
         component.firstFramePending_ = true;
         firstFramePending_.emplace_back(&component);
@@ -151,9 +157,15 @@ void Engine::enableComponent(Component& component) {
 void Engine::activateTree(GameObject& object) {
     if (!object.activeInHierarchy_ || !object.live_)
         return;
+    Ref<GameObject> alive(&object);
     wake(object);
-    for (GameObject* child : std::vector<GameObject*>(object.transform_.children_))
-        activateTree(*child);
+    if (!alive)
+        return;
+    std::vector<Ref<GameObject>> children(object.transform_.children_.begin(),
+                                          object.transform_.children_.end());
+    for (Ref<GameObject>& child : children)
+        if (child)
+            activateTree(*child);
 }
 
 void Engine::destroy(GameObject& object) {
@@ -250,6 +262,7 @@ void Engine::unloadScene() {
 void Engine::loadSceneNow(int index) {
     unloadScene();
     activeScene_ = index;
+    ++sceneLoads_;
     trace("scene", {{"index", index}, {"name", sceneNames_[static_cast<std::size_t>(index)]}});
     if (sceneBuilder_)
         sceneBuilder_(*this, index, sceneNames_[static_cast<std::size_t>(index)]);

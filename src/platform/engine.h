@@ -126,6 +126,8 @@ public:
     void loadScene(int index);
     void loadScene(std::string_view name);
     int activeSceneIndex() const { return activeScene_; }
+    // Scene loads since the run began, the first one included.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     const std::string& activeSceneName() const;
 
     // One frame of the given real duration.
@@ -181,6 +183,7 @@ private:
     std::vector<std::string> sceneNames_;
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
+    std::uint64_t sceneLoads_ = 0;
     int requestedScene_ = -1;
     std::function<void()> frameStartHook_;
     std::thread::id mainThread_ = std::this_thread::get_id();

@@ -71,7 +71,7 @@ TEST_F(Runner, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--headless", "--fps", "--store", "--memory-store", "--set", "--lang", "--seed",
-          "--script", "--trace", "--seconds", "--frames", "--help"})
+          "--script", "--trace", "--seconds", "--frames", "--autoplay", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The runner's --autoplay: a stand-in player. It taps whenever its own seven-ray look
+// towards the next point is clear, as the computer racers decide; it also starts each race,
+// continues from the win window, restarts from the last-chance window without a video and
+// closes ads, so that races follow one another. A QA and demo aid; the game itself never
+// plays for the player.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace platform {
+class Button;
+class Component;
+class Engine;
+class TapArea;
+}  // namespace platform
+
+namespace starhop::app {
+
+class Autoplay {
+public:
+    explicit Autoplay(platform::Engine& engine) : engine_(engine) {}
+    // At the start of a frame, before input.
+    void play();
+
+private:
+    // Presses the shown, interactable button bound to the handler, once per button.
+    bool pressOnce(std::string_view handler);
+    void tapIfClear();
+
+    platform::Engine& engine_;
+    std::vector<platform::Ref<platform::Button>> pressed_;
+    platform::Ref<platform::Component> raceOf_;
+    platform::Ref<platform::TapArea> tapArea_;
+    std::uint32_t obstacles_ = 0;
+};
+
+}  // namespace starhop::app
