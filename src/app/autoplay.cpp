@@ -1,8 +1,10 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "path/obstacle.h"
+#include "path/point.h"
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
@@ -19,6 +21,42 @@ namespace {
 std::uint32_t obstacleMask(const platform::Engine& engine) {
     const Obstacle* obstacle = engine.findComponent<Obstacle>();
     return obstacle ? 1u << obstacle->gameObject().layer() : 0u;
+}
+
+// The autoplay's own caution on top of the look: the obstacles of both points move on
+// along their orbits while the racer flies, so the flight is played ahead frame by frame.
+bool flightStaysClear(const Character& racer) {
+    const platform::Vec3 from = racer.CurrentPointAt->transform().position();
+    const platform::Vec3 to = racer.NextPoint->transform().position();
+    const float length = platform::distance(from.xy(), to.xy());
+    const float velocity = static_cast<float>(racer.characterData.Velocity);
+    if (length <= 0 || velocity <= 0)
+        return true;
+    const platform::Vec2 direction = (to.xy() - from.xy()) * (1 / length);
+    constexpr float kClearance = 0.75f;  // both radii and a margin
+    constexpr float kStep = 1.0f / 60;
+    for (const Point* point : {racer.CurrentPointAt.get(), racer.NextPoint.get()}) {
+        for (const platform::Ref<Obstacle>& ref : point->obstacleList) {
+            const Obstacle* obstacle = ref.get();
+            if (!obstacle || !obstacle->Point)
+                continue;
+            const platform::Vec2 centre = obstacle->Point->transform().position().xy();
+            const platform::Vec2 offset = obstacle->transform().position().xy() - centre;
+            const float radius = offset.length();
+            const float angle = std::atan2(offset.x, offset.y) * platform::kRadToDeg;
+            const float turn = obstacle->isClockWiseMovement ? obstacle->degreesPerSecond
+                                                             : -obstacle->degreesPerSecond;
+            for (float t = 0; t <= length / velocity + kStep; t += kStep) {
+                const platform::Vec2 at = from.xy() + direction * std::min(velocity * t, length);
+                const float a = (angle + turn * t) * platform::kDegToRad;
+                const platform::Vec2 rock =
+                    centre + platform::Vec2{std::sin(a), std::cos(a)} * radius;
+                if (platform::distance(at, rock) < kClearance)
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,7 +101,7 @@ void Autoplay::tapIfClear() {
     // While the lesson's hint holds time still the obstacles cannot move out of the way;
     // the hop itself only starts once time runs again.
     const bool lessonWaits = Tutorial::isActive.get() && Tutorial::step.get() == 1;
-    if (!lessonWaits && rayFanSeesObstacle(*racer, obstacles_))
+    if (!lessonWaits && (rayFanSeesObstacle(*racer, obstacles_) || !flightStaysClear(*racer)))
         return;
     engine_.input().queuePointerDown(*area);
 }

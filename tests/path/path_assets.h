@@ -41,10 +41,16 @@ public:
         dir_ = pattern;
         std::filesystem::copy(STARHOP_ASSETS_DIR, root(), std::filesystem::copy_options::recursive);
         nlohmann::json scene = read("scenes/race.json");
+        // Parents come before their children in a scene file, so one pass keeps whole trees.
         nlohmann::json kept = nlohmann::json::array();
-        for (const auto& object : scene["objects"])
-            if (kPathObjects.contains(object.value("id", "")))
+        std::set<std::string> keptIds = kPathObjects;
+        for (const auto& object : scene["objects"]) {
+            const std::string id = object.value("id", "");
+            if (kPathObjects.contains(id) || keptIds.contains(object.value("parent", ""))) {
+                keptIds.insert(id);
                 kept.push_back(object);
+            }
+        }
         scene["objects"] = kept;
         write("scenes/race.json", scene);
     }

@@ -217,6 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                         nlohmann::json extra = templateObject(scene, "bot4");
                         extra["id"] = "bot5";
                         extra["name"] = "Bot5";
+                        // Its explosion would be bot4's, which stands beneath bot4.
+                        for (auto& component : extra["components"])
+                            if (component["type"] == "Bot")
+                                component["fields"].erase("explosionParticles");
                         scene["objects"].push_back(extra);
                         c.write("scenes/race.json", scene);
                     },
