@@ -1,7 +1,9 @@
 #include "app/game_components.h"
 
+#include "economy/coin_registration.h"
 #include "path/path_registration.h"
 #include "race/race_registration.h"
+#include "race/scenes_controller.h"
 #include "racers/racer_registration.h"
 #include "services/service_registration.h"
 
@@ -11,6 +13,8 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registerPathComponents(registry);
     registerRacerComponents(registry);
     registerRaceComponents(registry);
+    registerScenesController(registry);
+    registerCoinComponents(registry);
     registerServiceComponents(registry);
 }
 

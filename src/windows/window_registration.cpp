@@ -33,8 +33,22 @@ void registerWindowComponents(platform::ComponentRegistry& registry) {
                 return std::string("WindowPanel must name the panel that the window shows");
             return std::nullopt;
         });
-    registry.component<Win>("Win").base<Window>();
-    registry.component<LastChance>("LastChance").base<Window>();
+    registry.component<Win>("Win")
+        .base<Window>()
+        .field("num", &Win::num)
+        .field("reward", &Win::reward)
+        .field("X2Button", &Win::X2Button)
+        .field("skin", &Win::skin)
+        .operation("X2", &Win::X2)
+        .operation("Continue", &Win::Continue);
+    registry.component<LastChance>("LastChance")
+        .base<Window>()
+        .field("fillImage", &LastChance::fillImage)
+        .field("RestartButton", &LastChance::RestartButton)
+        .field("adsButton", &LastChance::adsButton)
+        .operation("Continue", &LastChance::Continue)
+        .operation("ContinueHeart", &LastChance::ContinueHeart)
+        .operation("Restart", &LastChance::Restart);
     registry.sceneCheck(checkTimeScaleManagerForWindows);
 }
 
