@@ -11,7 +11,20 @@ namespace platform {
 void registerWidgetComponents(ComponentRegistry& registry) {
     registry.component<RectTransform>("RectTransform")
         .field("size", &RectTransform::size)
-        .field("pivot", &RectTransform::pivot);
+        .field("pivot", &RectTransform::pivot)
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .check([](const RectTransform& rect) -> Refusal {
+            auto fraction = [](float f) { return f >= 0 && f <= 1; };
+            const Vec2 lo = rect.anchorMin;
+            const Vec2 hi = rect.anchorMax;
+            if (fraction(lo.x) && fraction(lo.y) && fraction(hi.x) && fraction(hi.y) &&
+                lo.x <= hi.x && lo.y <= hi.y)
+                return std::nullopt;
+            return std::string(
+                "anchorMin and anchorMax are fractions from 0 to 1, anchorMin no greater "
+                "than anchorMax on either axis");
+        });
     registry.component<Text>("Text")
         .field("text", &Text::text)
         .field("color", &Text::color)
