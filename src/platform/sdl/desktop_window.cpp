@@ -1,0 +1,216 @@
+#include "platform/sdl/desktop_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/sdl/frame_painter.h"
+#include "platform/ui/tap_area.h"
+
+namespace platform::sdl {
+namespace {
+
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // A video driver asked for by name (offscreen, for one) needs no display server.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+struct DesktopWindow::Parts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePainter> painter;
+
+    std::vector<SDL_FPoint> pointerDowns;  // in drawable pixels
+    int spaceTaps = 0;
+    bool backHeld = false;
+    bool closed = false;
+    bool focused = true;
+    bool minimised = false;
+    bool uncovered = false;
+
+    ~Parts() {
+        painter.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window points to drawable pixels: they differ on a high-density display.
+    SDL_FPoint toPixels(float x, float y) const {
+        int pointsW = 0;
+        int pointsH = 0;
+        int pixelsW = 0;
+        int pixelsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+        if (pointsW <= 0 || pointsH <= 0)
+            return {x, y};
+        return {x * pixelsW / pointsW, y * pixelsH / pointsH};
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        uncovered = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches come as finger events of their own; SDL's copies as mouse clicks
+                // would press twice.
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.which != SDL_TOUCH_MOUSEID)
+                    pointerDowns.push_back(toPixels(static_cast<float>(event.button.x),
+                                                    static_cast<float>(event.button.y)));
+                break;
+            case SDL_FINGERDOWN: {
+                int w = 0;
+                int h = 0;
+                SDL_GetRendererOutputSize(renderer, &w, &h);
+                pointerDowns.push_back({event.tfinger.x * w, event.tfinger.y * h});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat)
+                    ++spaceTaps;
+                else if (event.key.keysym.sym == SDLK_ESCAPE ||
+                         event.key.keysym.sym == SDLK_AC_BACK)
+                    backHeld = true;
+                break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                    backHeld = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void repaint(const Engine& engine) {
+        painter->paint(engine);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+DesktopWindow::DesktopWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+DesktopWindow::~DesktopWindow() = default;
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& settings,
+                                                   std::string& whyNot) {
+    if (!hasDisplay()) {
+        whyNot = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto parts = std::make_unique<Parts>();
+    parts->window =
+        SDL_CreateWindow("Starhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                         settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!parts->window) {
+        whyNot = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(parts->window, 200, 200);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    parts->renderer =
+        SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!parts->renderer)
+        parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!parts->renderer) {
+        whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string icon = (settings.assetsRoot / "art" / "logo.png").string();
+    if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(parts->window, picture);
+        SDL_FreeSurface(picture);
+    }
+    parts->painter = std::make_unique<FramePainter>(parts->renderer, settings.assetsRoot);
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(parts)));
+}
+
+bool DesktopWindow::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        parts_->handle(event);
+    return !parts_->closed;
+}
+
+bool DesktopWindow::active() const {
+    return parts_->focused && !parts_->minimised;
+}
+
+void DesktopWindow::waitUntilActive(const Engine& engine) {
+    while (!parts_->closed && !active()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 250))
+            parts_->handle(event);
+        handleEvents();
+        if (std::exchange(parts_->uncovered, false) && !parts_->minimised)
+            parts_->repaint(engine);
+    }
+    // What was pressed while the game stood still is not for the game.
+    parts_->pointerDowns.clear();
+    parts_->spaceTaps = 0;
+}
+
+void DesktopWindow::pollInput(Engine& engine) {
+    Parts& p = *parts_;
+    if (!p.pointerDowns.empty()) {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(p.renderer, &width, &height);
+        const UiLayout layout = layoutUi(engine, width, height);
+        for (const SDL_FPoint& at : p.pointerDowns)
+            if (Component* target = pointerTargetAt(layout, at.x, at.y))
+                engine.input().queuePointerDown(*target);
+        p.pointerDowns.clear();
+    }
+    for (; p.spaceTaps > 0; --p.spaceTaps)
+        if (auto* area = engine.findComponent<TapArea>())
+            engine.input().queuePointerDown(*area);
+    engine.input().setKeyHeld(Key::Back, p.backHeld);
+}
+
+void DesktopWindow::draw(const Engine& engine) {
+    parts_->painter->observe(engine);
+    parts_->repaint(engine);
+}
+
+}  // namespace platform::sdl

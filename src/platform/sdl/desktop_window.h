@@ -1,0 +1,43 @@
+#pragma once
+// The game's window on the desktop: portrait by default, resizable to any shape, drawn at
+// the display's own pixel density. As the run's backend it turns clicks, touches and keys
+// into the frame's input and draws every frame. A click or a touch goes to the front-most
+// button or tap area under it; Space taps the tap area; Escape is the back key while held.
+// While it has lost the focus or is minimised the game must stand still: active() says so.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform::sdl {
+
+struct WindowSettings {
+    int width = 540;  // in screen points
+    int height = 960;
+    std::filesystem::path assetsRoot;
+};
+
+class DesktopWindow final : public FrameBackend {
+public:
+    // None, with the reason, when no display can show it.
+    static std::unique_ptr<DesktopWindow> open(const WindowSettings& settings, std::string& whyNot);
+    ~DesktopWindow() override;
+
+    // Takes in what happened since the last call; false once the player has closed it.
+    bool handleEvents();
+    bool active() const;
+    // Waits until the window is active again or closed, repainting it when it is uncovered.
+    void waitUntilActive(const Engine& engine);
+
+    void pollInput(Engine& engine) override;
+    void draw(const Engine& engine) override;
+
+private:
+    struct Parts;
+    explicit DesktopWindow(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform::sdl

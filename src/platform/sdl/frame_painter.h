@@ -1,0 +1,36 @@
+#pragma once
+// One frame of the game on an SDL renderer: the world through the scene's camera, then the
+// user interface laid out for the renderer's output size. It reads the engine's state and
+// changes none of it.
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/scene/assets.h"
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_textures.h"
+#include "platform/sdl/ui_layout.h"
+#include "platform/sdl/ui_painter.h"
+#include "platform/sdl/world_painter.h"
+
+namespace platform::sdl {
+
+class FramePainter {
+public:
+    FramePainter(SDL_Renderer* renderer, const std::filesystem::path& assetsRoot);
+
+    // Once after every frame of the engine, painted or not, so trails and bursts run on.
+    void observe(const Engine& engine) { world_.observe(engine); }
+    void paint(const Engine& engine);
+
+private:
+    SDL_Renderer* renderer_;
+    Assets catalogue_;
+    SpriteTextures sprites_;
+    TextTextures texts_;
+    WorldPainter world_;
+    UiPainter ui_;
+};
+
+}  // namespace platform::sdl

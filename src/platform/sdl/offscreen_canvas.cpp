@@ -1,0 +1,61 @@
+#include "platform/sdl/offscreen_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/sdl/frame_painter.h"
+
+namespace platform::sdl {
+
+struct OffscreenCanvas::Parts {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePainter> painter;
+
+    ~Parts() {
+        painter.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+    }
+};
+
+OffscreenCanvas::OffscreenCanvas(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+OffscreenCanvas::~OffscreenCanvas() = default;
+
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height,
+                                                         const std::filesystem::path& assetsRoot,
+                                                         std::string& error) {
+    auto parts = std::make_unique<Parts>();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (parts->surface)
+        parts->renderer = SDL_CreateSoftwareRenderer(parts->surface);
+    if (!parts->renderer) {
+        error = std::string("cannot make a picture of ") + std::to_string(width) + "x" +
+                std::to_string(height) + " to draw on: " + SDL_GetError();
+        return nullptr;
+    }
+    parts->painter = std::make_unique<FramePainter>(parts->renderer, assetsRoot);
+    return std::unique_ptr<OffscreenCanvas>(new OffscreenCanvas(std::move(parts)));
+}
+
+void OffscreenCanvas::draw(const Engine& engine) {
+    parts_->painter->observe(engine);
+}
+
+void OffscreenCanvas::paint(const Engine& engine) {
+    parts_->painter->paint(engine);
+    SDL_RenderFlush(parts_->renderer);
+}
+
+bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string& error) const {
+    if (IMG_SavePNG(parts_->surface, file.string().c_str()) != 0) {
+        error = "cannot write the screenshot " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,33 @@
+#pragma once
+// The game drawn without a window or a display: SDL's software renderer on a picture in
+// memory, for screenshots and the drawing benchmark. As the run's backend it follows every
+// frame, so trails and bursts stand as they would in the window; it paints when asked.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform::sdl {
+
+class OffscreenCanvas final : public FrameBackend {
+public:
+    // None, with the reason, when the picture or its renderer cannot be made.
+    static std::unique_ptr<OffscreenCanvas> create(int width, int height,
+                                                   const std::filesystem::path& assetsRoot,
+                                                   std::string& error);
+    ~OffscreenCanvas() override;
+
+    void draw(const Engine& engine) override;
+    void paint(const Engine& engine);
+    // What was painted last, as a PNG file.
+    bool savePng(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    struct Parts;
+    explicit OffscreenCanvas(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform::sdl

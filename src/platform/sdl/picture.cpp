@@ -1,0 +1,35 @@
+#include "platform/sdl/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace platform::sdl {
+
+std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+        error = file.string() + ": " + IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = file.string() + ": " + SDL_GetError();
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + rgba->w, picture.pixels.begin() + y * rgba->w);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,26 @@
+#pragma once
+// A picture in memory, read from a PNG file: what a screenshot shows, for checks.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row by row from the top
+
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// None, with the reason, when the file cannot be read as a picture.
+std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error);
+
+}  // namespace platform::sdl

@@ -1,0 +1,165 @@
+#include "platform/sdl/sdl_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+namespace {
+
+Uint8 channel(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+void tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(texture, channel(color.a));
+}
+
+SDL_Vertex vertex(float x, float y, SDL_Color color, float u = 0, float v = 0) {
+    return SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{u, v}};
+}
+
+// The unit normal of the band at point i, from its neighbours.
+SDL_FPoint normalAt(std::span<const SDL_FPoint> points, std::size_t i) {
+    const SDL_FPoint a = points[i == 0 ? 0 : i - 1];
+    const SDL_FPoint b = points[i + 1 < points.size() ? i + 1 : i];
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length < 1e-4f)
+        return {0, 0};
+    return {-dy / length, dx / length};
+}
+
+}  // namespace
+
+SDL_Color toSdl(Color color, float opacity) {
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a * opacity)};
+}
+
+void drawPicture(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FPoint centre, float width,
+                 float height, float degrees, Color color) {
+    int flip = SDL_FLIP_NONE;
+    if (width < 0)
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (height < 0)
+        flip |= SDL_FLIP_VERTICAL;
+    width = std::abs(width);
+    height = std::abs(height);
+    const SDL_FRect dest{centre.x - width / 2, centre.y - height / 2, width, height};
+    tint(texture, color);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dest, degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void drawNineSlice(SDL_Renderer* renderer, SDL_Texture* texture, int border, float borderScale,
+                   const SDL_FRect& dest, Color color) {
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float b = static_cast<float>(std::min({border, tw / 2, th / 2}));
+    const float d = std::min({b * borderScale, dest.w / 2, dest.h / 2});
+    const float srcX[4] = {0, b, tw - b, static_cast<float>(tw)};
+    const float srcY[4] = {0, b, th - b, static_cast<float>(th)};
+    const float dstX[4] = {dest.x, dest.x + d, dest.x + dest.w - d, dest.x + dest.w};
+    const float dstY[4] = {dest.y, dest.y + d, dest.y + dest.h - d, dest.y + dest.h};
+    tint(texture, color);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
+                               static_cast<int>(srcX[col + 1] - srcX[col]),
+                               static_cast<int>(srcY[row + 1] - srcY[row])};
+            const SDL_FRect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
+                               dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0)
+                continue;
+            SDL_RenderCopyF(renderer, texture, &src, &to);
+        }
+    }
+}
+
+void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
+    const SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &rect);
+}
+
+void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+                   Color color) {
+    if (points.size() < 2)
+        return;
+    const SDL_Color c = toSdl(color);
+    const float half = std::max(width, 1.0f) / 2;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((points.size() - 1) * 6);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const SDL_FPoint a = points[i];
+        const SDL_FPoint b = points[i + 1];
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1e-4f)
+            continue;
+        const float nx = -dy / length * half;
+        const float ny = dx / length * half;
+        const SDL_Vertex quad[6] = {vertex(a.x + nx, a.y + ny, c), vertex(a.x - nx, a.y - ny, c),
+                                    vertex(b.x + nx, b.y + ny, c), vertex(b.x + nx, b.y + ny, c),
+                                    vertex(a.x - nx, a.y - ny, c), vertex(b.x - nx, b.y - ny, c)};
+        vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+    }
+    if (!vertices.empty())
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           nullptr, 0);
+}
+
+void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+                Color color) {
+    if (points.size() < 2)
+        return;
+    std::vector<SDL_Vertex> sides;
+    sides.reserve(points.size() * 2);
+    const float last = static_cast<float>(points.size() - 1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float along = static_cast<float>(i) / last;  // 0 at the tail, 1 at the head
+        const float half = std::max(width, 1.0f) / 2 * (0.3f + 0.7f * along);
+        const SDL_FPoint n = normalAt(points, i);
+        const SDL_Color c = toSdl(color, along);
+        sides.push_back(vertex(points[i].x + n.x * half, points[i].y + n.y * half, c));
+        sides.push_back(vertex(points[i].x - n.x * half, points[i].y - n.y * half, c));
+    }
+    std::vector<int> indices;
+    indices.reserve((points.size() - 1) * 6);
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
+        const int a = 2 * i;
+        const int quad[6] = {a, a + 1, a + 2, a + 2, a + 1, a + 3};
+        indices.insert(indices.end(), std::begin(quad), std::end(quad));
+    }
+    SDL_RenderGeometry(renderer, nullptr, sides.data(), static_cast<int>(sides.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void drawQuads(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const Quad> quads) {
+    if (quads.empty())
+        return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(quads.size() * 6);
+    for (const Quad& q : quads) {
+        const float h = q.size / 2;
+        const float x0 = q.centre.x - h;
+        const float x1 = q.centre.x + h;
+        const float y0 = q.centre.y - h;
+        const float y1 = q.centre.y + h;
+        const SDL_Vertex corners[6] = {
+            vertex(x0, y0, q.color, 0, 0), vertex(x1, y0, q.color, 1, 0),
+            vertex(x0, y1, q.color, 0, 1), vertex(x0, y1, q.color, 0, 1),
+            vertex(x1, y0, q.color, 1, 0), vertex(x1, y1, q.color, 1, 1)};
+        vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,44 @@
+#pragma once
+// Drawing primitives of the SDL backend over SDL's 2D renderer, the software one included:
+// tinted and rotated pictures, nine-slice plates, thick lines, fading ribbons and batches
+// of textured quads. Only the backend's own files include this.
+
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform::sdl {
+
+SDL_Color toSdl(Color color, float opacity = 1);
+
+// A picture centred on a point, `degrees` clockwise on screen.
+void drawPicture(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FPoint centre, float width,
+                 float height, float degrees, Color tint);
+
+// A plate whose `border` texture pixels at each edge keep their size (times borderScale)
+// while the middle stretches; borders shrink to fit a rectangle smaller than them.
+void drawNineSlice(SDL_Renderer* renderer, SDL_Texture* texture, int border, float borderScale,
+                   const SDL_FRect& dest, Color tint);
+
+void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
+
+// A line of the given width in pixels through the points, one quad per segment.
+void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+                   Color color);
+
+// A band along the points, oldest first, whose width and opacity grow towards the newest.
+void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+                Color color);
+
+// Square pictures of one texture, drawn in one call.
+struct Quad {
+    SDL_FPoint centre;
+    float size = 0;
+    SDL_Color color;
+};
+void drawQuads(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const Quad> quads);
+
+}  // namespace platform::sdl

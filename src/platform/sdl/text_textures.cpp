@@ -1,0 +1,299 @@
+#include "platform/sdl/text_textures.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "platform/dev_log.h"
+
+namespace platform::sdl {
+namespace {
+
+// Where Debian's font packages put the faces, in order of preference: the Latin, Cyrillic
+// and Greek face first, then a face for Chinese, Japanese and Korean.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
+
+// Pictures not drawn for this many frames are let go: a count-up makes a new text a frame.
+constexpr std::uint64_t kKeepFrames = 120;
+
+struct Decoded {
+    char32_t codepoint;
+    std::size_t length;
+};
+
+// One UTF-8 character at `at`; a malformed byte reads as U+FFFD on its own.
+Decoded decode(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || at + length > text.size())
+        return {0xFFFD, 1};
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    return {cp, length};
+}
+
+// Scripts written without spaces may break between any two characters.
+bool breaksAnywhere(char32_t cp) {
+    return cp >= 0x2E80 && cp <= 0xFFEF;
+}
+
+std::string trimmedRight(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextTextures::~TextTextures() {
+    for (auto& [key, entry] : cache_)
+        if (entry.picture.texture)
+            SDL_DestroyTexture(entry.picture.texture);
+    for (TTF_Font* font : fonts_)
+        TTF_CloseFont(font);
+    if (triedFonts_)
+        TTF_Quit();
+}
+
+bool TextTextures::openFonts(DevLog& log) {
+    if (triedFonts_)
+        return !fonts_.empty();
+    triedFonts_ = true;
+    if (TTF_Init() != 0) {
+        log.error(std::string("drawing: no text, the font library failed: ") + TTF_GetError());
+        return false;
+    }
+    for (const char* file : kFontFiles) {
+        if (!std::filesystem::exists(file))
+            continue;
+        if (TTF_Font* font = TTF_OpenFont(file, 32))
+            fonts_.push_back(font);
+        else
+            log.error(std::string("drawing: cannot open the font ") + file + ": " + TTF_GetError());
+    }
+    if (fonts_.empty())
+        log.error(
+            "drawing: no text, none of the fonts is installed (fonts-dejavu-core, "
+            "fonts-droid-fallback)");
+    return !fonts_.empty();
+}
+
+TTF_Font* TextTextures::fontFor(char32_t codepoint) const {
+    for (TTF_Font* font : fonts_)
+        if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)))
+            return font;
+    return fonts_.front();
+}
+
+std::vector<TextTextures::Run> TextTextures::runs(const std::string& text) const {
+    std::vector<Run> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Decoded d = decode(text, at);
+        TTF_Font* font = fontFor(d.codepoint);
+        if (out.empty() || out.back().font != font)
+            out.push_back({font, {}});
+        out.back().text.append(text, at, d.length);
+        at += d.length;
+    }
+    return out;
+}
+
+int TextTextures::measure(const std::string& text) const {
+    int total = 0;
+    for (const Run& run : runs(text)) {
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+        total += w;
+    }
+    return total;
+}
+
+std::vector<std::string> TextTextures::wrap(const std::string& text, int wrapWidth) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+
+        // Words with the spaces after them, and single characters that break anywhere.
+        std::vector<std::string> pieces;
+        std::string word;
+        for (std::size_t at = 0; at < paragraph.size();) {
+            const Decoded d = decode(paragraph, at);
+            if (breaksAnywhere(d.codepoint)) {
+                if (!word.empty())
+                    pieces.push_back(std::exchange(word, {}));
+                pieces.push_back(paragraph.substr(at, d.length));
+            } else {
+                word.append(paragraph, at, d.length);
+                if (d.codepoint == ' ')
+                    pieces.push_back(std::exchange(word, {}));
+            }
+            at += d.length;
+        }
+        if (!word.empty())
+            pieces.push_back(word);
+
+        std::string line;
+        auto fits = [&](const std::string& candidate) {
+            return wrapWidth <= 0 || measure(trimmedRight(candidate)) <= wrapWidth;
+        };
+        for (const std::string& piece : pieces) {
+            if (fits(line + piece)) {
+                line += piece;
+                continue;
+            }
+            if (!line.empty())
+                lines.push_back(trimmedRight(std::exchange(line, {})));
+            if (fits(piece)) {
+                line = piece;
+                continue;
+            }
+            // A word wider than the line on its own breaks between its characters.
+            for (std::size_t at = 0; at < piece.size();) {
+                const Decoded d = decode(piece, at);
+                const std::string ch = piece.substr(at, d.length);
+                if (!line.empty() && !fits(line + ch))
+                    lines.push_back(trimmedRight(std::exchange(line, {})));
+                line += ch;
+                at += d.length;
+            }
+        }
+        lines.push_back(trimmedRight(line));
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+SDL_Surface* TextTextures::renderLine(const std::string& line) const {
+    const std::vector<Run> parts = runs(line);
+    int baseline = TTF_FontAscent(fonts_.front());
+    for (const Run& run : parts)
+        baseline = std::max(baseline, TTF_FontAscent(run.font));
+    std::vector<SDL_Surface*> surfaces;
+    int width = 0;
+    int height = baseline - TTF_FontAscent(fonts_.front()) + TTF_FontHeight(fonts_.front());
+    const SDL_Color white{255, 255, 255, 255};
+    for (const Run& run : parts) {
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
+        surfaces.push_back(surface);
+        if (!surface)
+            continue;
+        width += surface->w;
+        height = std::max(height, baseline - TTF_FontAscent(run.font) + surface->h);
+    }
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        int x = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SDL_Surface* surface = surfaces[i];
+            if (!surface)
+                continue;
+            // Runs sit side by side: copying them whole keeps their own coverage as alpha.
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_Rect to{x, baseline - TTF_FontAscent(parts[i].font), surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, out, &to);
+            x += surface->w;
+        }
+    }
+    for (SDL_Surface* surface : surfaces)
+        SDL_FreeSurface(surface);
+    return out;
+}
+
+TextPicture TextTextures::render(const std::string& text, int pixelSize, int wrapWidth) {
+    if (pixelSize != pixelSize_) {
+        for (TTF_Font* font : fonts_)
+            TTF_SetFontSize(font, pixelSize);
+        pixelSize_ = pixelSize;
+    }
+    std::vector<SDL_Surface*> lines;
+    int width = 0;
+    int height = 0;
+    for (const std::string& line : wrap(text, wrapWidth)) {
+        SDL_Surface* surface = line.empty() ? nullptr : renderLine(line);
+        const int lineHeight = surface ? surface->h : TTF_FontLineSkip(fonts_.front());
+        lines.push_back(surface);
+        if (surface)
+            width = std::max(width, surface->w);
+        height += lineHeight;
+    }
+    TextPicture picture;
+    SDL_Surface* whole =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                  : nullptr;
+    if (whole) {
+        SDL_FillRect(whole, nullptr, SDL_MapRGBA(whole->format, 255, 255, 255, 0));
+        int y = 0;
+        for (SDL_Surface* line : lines) {
+            if (!line) {
+                y += TTF_FontLineSkip(fonts_.front());
+                continue;
+            }
+            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+            SDL_Rect to{(width - line->w) / 2, y, line->w, line->h};
+            SDL_BlitSurface(line, nullptr, whole, &to);
+            y += line->h;
+        }
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, whole);
+        if (picture.texture) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+            picture.width = width;
+            picture.height = height;
+        }
+        SDL_FreeSurface(whole);
+    }
+    for (SDL_Surface* line : lines)
+        if (line)
+            SDL_FreeSurface(line);
+    return picture;
+}
+
+const TextPicture& TextTextures::picture(const std::string& text, int pixelSize, int wrapWidth,
+                                         DevLog& log) {
+    static const TextPicture none;
+    if (text.empty() || pixelSize <= 0 || !openFonts(log))
+        return none;
+    auto key = std::make_tuple(text, pixelSize, wrapWidth);
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.emplace(std::move(key), Entry{render(text, pixelSize, wrapWidth)}).first;
+    it->second.usedAt = frame_;
+    return it->second.picture;
+}
+
+void TextTextures::endFrame() {
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.usedAt > kKeepFrames) {
+            if (it->second.picture.texture)
+                SDL_DestroyTexture(it->second.picture.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::sdl

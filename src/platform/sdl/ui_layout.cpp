@@ -1,0 +1,164 @@
+#include "platform/sdl/ui_layout.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/tap_area.h"
+#include "platform/ui/window_animator.h"
+
+namespace platform::sdl {
+namespace {
+
+// A rectangle of the reference space: y up from the screen's bottom left.
+struct RefRect {
+    float xMin = 0;
+    float yMin = 0;
+    float xMax = 0;
+    float yMax = 0;
+};
+
+// Scales pixels about a point: p' = p * k + t.
+struct Warp {
+    float k = 1;
+    float tx = 0;
+    float ty = 0;
+
+    // This one first, then the outer one.
+    Warp then(const Warp& outer) const {
+        return {k * outer.k, tx * outer.k + outer.tx, ty * outer.k + outer.ty};
+    }
+    PixelRect apply(const PixelRect& r) const {
+        return {r.x * k + tx, r.y * k + ty, r.w * k, r.h * k};
+    }
+};
+
+struct WindowLook {
+    float scale = 1;
+    float opacity = 1;
+};
+
+// One axis of an element: a fixed size at the anchor point, or the span between anchors.
+void placeAxis(float parentMin, float parentMax, float anchorMin, float anchorMax, float size,
+               float pivot, float offset, float& lo, float& hi) {
+    const float span = parentMax - parentMin;
+    const float a0 = parentMin + anchorMin * span;
+    const float a1 = parentMin + anchorMax * span;
+    const float extent = anchorMin == anchorMax ? size : a1 - a0;
+    const float pivotAt = a0 + pivot * (a1 - a0) + offset;
+    lo = pivotAt - pivot * extent;
+    hi = lo + extent;
+}
+
+RefRect place(const RectTransform& rect, const RefRect& parent, Vec2 offset) {
+    RefRect out;
+    placeAxis(parent.xMin, parent.xMax, rect.anchorMin.x, rect.anchorMax.x, rect.size.x,
+              rect.pivot.x, offset.x, out.xMin, out.xMax);
+    placeAxis(parent.yMin, parent.yMax, rect.anchorMin.y, rect.anchorMax.y, rect.size.y,
+              rect.pivot.y, offset.y, out.yMin, out.yMax);
+    return out;
+}
+
+class Walker {
+public:
+    Walker(const Engine& engine, UiLayout& layout, LayoutOptions options)
+        : layout_(layout), options_(options) {
+        for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>()) {
+            const GameObject* panel = animator->panel.get();
+            if (!panel)
+                continue;
+            panels_.insert(panel);
+            float shown = 1;
+            if (animator->state() == "Open")
+                shown = animator->progress();
+            else if (animator->state() == "Close")
+                shown = 1 - animator->progress();
+            else
+                continue;
+            looks_[panel] = {0.8f + 0.2f * shown, shown};
+        }
+    }
+
+    void visit(const GameObject& object, const RefRect& parent, Vec2 offset, Warp warp,
+               float opacity) {
+        if (!options_.includeInactive && !object.activeInHierarchy())
+            return;
+        const Vec2 at = offset + object.transform().localPosition().xy();
+        const auto look = looks_.find(&object);
+        RefRect own = parent;
+        Vec2 childOffset = at;
+        if (const auto* rect = object.getComponent<RectTransform>()) {
+            own = place(*rect, parent, at);
+            childOffset = {};
+            const PixelRect pixels = toPixels(own);
+            if (look != looks_.end()) {
+                const float s = look->second.scale;
+                const float cx = pixels.x + pixels.w / 2;
+                const float cy = pixels.y + pixels.h / 2;
+                warp = Warp{s, cx * (1 - s), cy * (1 - s)}.then(warp);
+            }
+            if (look != looks_.end())
+                opacity *= look->second.opacity;
+            layout_.elements.push_back({&object, rect, warp.apply(pixels), opacity,
+                                        layout_.pixelsPerUnit * warp.k, panels_.contains(&object)});
+        } else if (look != looks_.end()) {
+            opacity *= look->second.opacity;
+        }
+        for (const GameObject* child : object.transform().children())
+            visit(*child, own, childOffset, warp, opacity);
+    }
+
+private:
+    PixelRect toPixels(const RefRect& r) const {
+        const float s = layout_.pixelsPerUnit;
+        return {r.xMin * s, static_cast<float>(layout_.height) - r.yMax * s, (r.xMax - r.xMin) * s,
+                (r.yMax - r.yMin) * s};
+    }
+
+    UiLayout& layout_;
+    LayoutOptions options_;
+    std::unordered_set<const GameObject*> panels_;
+    std::unordered_map<const GameObject*, WindowLook> looks_;
+};
+
+}  // namespace
+
+UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options) {
+    UiLayout layout;
+    layout.width = width;
+    layout.height = height;
+    if (width <= 0 || height <= 0)
+        return layout;
+    layout.pixelsPerUnit =
+        std::min(width / kReferenceResolution.x, height / kReferenceResolution.y);
+    const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
+    Walker walker(engine, layout, options);
+    for (const GameObject* root : engine.roots())
+        walker.visit(*root, screen, {}, Warp{}, 1);
+    return layout;
+}
+
+Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
+    Component* tapArea = nullptr;
+    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
+        if (!it->pixels.contains(x, y) || !it->object->activeInHierarchy())
+            continue;
+        for (const auto& component : it->object->components()) {
+            if (!dynamic_cast<PointerTarget*>(component.get()))
+                continue;
+            if (!dynamic_cast<TapArea*>(component.get()))
+                return component.get();
+            if (!tapArea)
+                tapArea = component.get();
+        }
+        // A window shown over the race keeps its pointers from what lies behind it.
+        if (it->windowPanel)
+            break;
+    }
+    return tapArea;
+}
+
+}  // namespace platform::sdl

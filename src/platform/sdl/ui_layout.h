@@ -1,0 +1,63 @@
+#pragma once
+// Where the user interface stands on a screen of a given size: every element's rectangle in
+// pixels, back to front, with the fade and scale of the window animation it is under. The
+// reference resolution is scaled to fit the screen, so all of it is always seen; root
+// elements hang in the whole screen, so elements anchored to an edge follow that edge on
+// any window shape. Drawing and pointer hit tests share it. It knows nothing of SDL.
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+class Component;
+class Engine;
+class GameObject;
+class RectTransform;
+}  // namespace platform
+
+namespace platform::sdl {
+
+inline constexpr Vec2 kReferenceResolution{1080, 1920};
+
+// Pixels, y down from the top left of the screen.
+struct PixelRect {
+    float x = 0;
+    float y = 0;
+    float w = 0;
+    float h = 0;
+
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+};
+
+struct UiElement {
+    const GameObject* object = nullptr;
+    const RectTransform* rect = nullptr;
+    PixelRect pixels;
+    float opacity = 1;
+    float pixelsPerUnit = 1;  // of the reference resolution, window animation included
+    // The panel of a window: it takes the pointers that land on it and miss its buttons.
+    bool windowPanel = false;
+};
+
+struct UiLayout {
+    int width = 0;
+    int height = 0;
+    float pixelsPerUnit = 1;          // of the reference resolution
+    std::vector<UiElement> elements;  // back to front: hierarchy order
+};
+
+struct LayoutOptions {
+    // Lays out inactive elements too, as if shown: to check a layout without playing.
+    bool includeInactive = false;
+};
+
+UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options = {});
+
+// What a pointer going down at the pixel lands on: the front-most pointer target under it,
+// any button before the tap area. None when nothing takes it.
+Component* pointerTargetAt(const UiLayout& layout, float x, float y);
+
+}  // namespace platform::sdl

@@ -1,0 +1,102 @@
+#include "platform/sdl/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace platform::sdl {
+namespace {
+
+// How a button that is not interactable looks: greyed and half seen through.
+constexpr Color kDisabled{0.6f, 0.6f, 0.6f, 0.6f};
+// Text casts a soft shadow, so that it reads on the star field and on bright plates.
+constexpr float kShadowOpacity = 0.45f;
+constexpr float kShadowOffset = 3;  // reference units
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+SDL_FRect toSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color tint) {
+    const auto* image = element.object->getComponent<Image>();
+    if (!image)
+        return;
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    if (fill <= 0)
+        return;
+    const Color color = times(image->color, tint);
+    const SDL_FRect dest = toSdl(element.pixels);
+    const bool clipped = fill < 1;
+    if (clipped) {
+        const float top = dest.y + dest.h * (1 - fill);
+        const SDL_Rect clip{static_cast<int>(std::floor(dest.x)), static_cast<int>(std::round(top)),
+                            static_cast<int>(std::ceil(dest.w)) + 1,
+                            static_cast<int>(std::ceil(dest.y + dest.h - top)) + 1};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    SDL_Texture* texture =
+        image->sprite ? sprites_.texture(*image->sprite.asset(), engine.log()) : nullptr;
+    if (texture) {
+        if (int border = nineSliceBorder(image->sprite.name()); border > 0) {
+            drawNineSlice(renderer_, texture, border, element.pixelsPerUnit, dest, color);
+        } else {
+            drawPicture(renderer_, texture, {dest.x + dest.w / 2, dest.y + dest.h / 2}, dest.w,
+                        dest.h, 0, color);
+        }
+    } else if (!image->sprite) {
+        fillRect(renderer_, dest, color);
+    }
+    if (clipped)
+        SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
+                          Color tint) {
+    const auto* text = element.object->getComponent<Text>();
+    if (!text || text->text.empty())
+        return;
+    // Texts are made at the layout's own scale; a window animation only stretches them.
+    const float base = layout.pixelsPerUnit;
+    const float k = element.pixelsPerUnit / base;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * base)));
+    const int wrapWidth = std::max(1, static_cast<int>(element.pixels.w / k));
+    const TextPicture& picture = texts_.picture(text->text, pixelSize, wrapWidth, engine.log());
+    if (!picture.texture)
+        return;
+    const float w = picture.width * k;
+    const float h = picture.height * k;
+    const SDL_FPoint centre{element.pixels.x + element.pixels.w / 2,
+                            element.pixels.y + element.pixels.h / 2};
+    const Color color = times(text->color, tint);
+    const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
+    drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,
+                {0, 0, 0, color.a * kShadowOpacity});
+    drawPicture(renderer_, picture.texture, centre, w, h, 0, color);
+}
+
+void UiPainter::paint(const Engine& engine, const UiLayout& layout) {
+    for (const UiElement& element : layout.elements) {
+        if (element.opacity <= 0)
+            continue;
+        Color tint{1, 1, 1, element.opacity};
+        if (const auto* button = element.object->getComponent<Button>();
+            button && !button->interactable)
+            tint = times(tint, kDisabled);
+        paintImage(engine, element, tint);
+        paintText(engine, layout, element, tint);
+    }
+    texts_.endFrame();
+}
+
+}  // namespace platform::sdl

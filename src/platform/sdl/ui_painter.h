@@ -1,0 +1,31 @@
+#pragma once
+// The user interface over the world: each laid-out element's image (a sprite, stretched or
+// nine-sliced, or a plain colour, filled from the bottom up), then its text, centred.
+// A button that is not interactable is drawn dimmed.
+
+#include <SDL.h>
+
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_textures.h"
+#include "platform/sdl/ui_layout.h"
+
+namespace platform::sdl {
+
+class UiPainter {
+public:
+    UiPainter(SDL_Renderer* renderer, SpriteTextures& sprites, TextTextures& texts)
+        : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+
+    void paint(const Engine& engine, const UiLayout& layout);
+
+private:
+    void paintImage(const Engine& engine, const UiElement& element, Color tint);
+    void paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
+                   Color tint);
+
+    SDL_Renderer* renderer_;
+    SpriteTextures& sprites_;
+    TextTextures& texts_;
+};
+
+}  // namespace platform::sdl

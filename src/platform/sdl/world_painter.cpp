@@ -1,0 +1,237 @@
+#include "platform/sdl/world_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/sdl/sdl_draw.h"
+
+namespace platform::sdl {
+namespace {
+
+// The star field drifts at this fraction of the camera's speed, so it reads as far away.
+constexpr float kBackgroundDrift = 0.5f;
+// A burst's explosion pictures play over this fraction of its lifetime; sparks fly longer.
+constexpr float kFlashShare = 0.6f;
+constexpr int kExplosionFrames = 6;
+
+bool sameObject(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
+}
+
+// splitmix64: a burst's sparks scatter the same way on every run.
+float unitRandom(std::uint64_t seed) {
+    seed += 0x9E3779B97F4A7C15ull;
+    seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBull;
+    seed ^= seed >> 31;
+    return static_cast<float>(seed >> 40) / static_cast<float>(1ull << 24);
+}
+
+}  // namespace
+
+struct WorldPainter::View {
+    Vec2 centre;
+    float ppu = 1;  // screen pixels per world unit
+    int width = 0;
+    int height = 0;
+
+    SDL_FPoint toScreen(Vec2 p) const {
+        return {width / 2.0f + (p.x - centre.x) * ppu, height / 2.0f - (p.y - centre.y) * ppu};
+    }
+    bool sees(Vec2 p, float radius) const {
+        const float hw = width / 2.0f / ppu + radius;
+        const float hh = height / 2.0f / ppu + radius;
+        return std::abs(p.x - centre.x) <= hw && std::abs(p.y - centre.y) <= hh;
+    }
+};
+
+WorldPainter::WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures, Assets& catalogue)
+    : renderer_(renderer), textures_(textures), catalogue_(catalogue) {}
+
+SDL_Texture* WorldPainter::named(const char* sprite, const Engine& engine,
+                                 const SpriteAsset** asset) {
+    *asset = catalogue_.findSprite(sprite);
+    return *asset ? textures_.texture(**asset, engine.log()) : nullptr;
+}
+
+void WorldPainter::observe(const Engine& engine) {
+    // A trail fades in real time, as the frames are seen: a paused race keeps no tails.
+    const double realNow = engine.clock().realTime;
+
+    std::unordered_map<const TrailRenderer*, Trail> trails;
+    for (const TrailRenderer* renderer : engine.findComponents<TrailRenderer>()) {
+        Trail trail;
+        if (auto it = trails_.find(renderer);
+            it != trails_.end() && sameObject(it->second.life, renderer->lifeToken()))
+            trail = std::move(it->second);
+        else
+            trail.life = renderer->lifeToken();
+        const Vec2 at = renderer->transform().position().xy();
+        if (renderer->emitting) {
+            if (trail.points.empty() || !(trail.points.back().at == at))
+                trail.points.push_back({at, realNow});
+            else
+                trail.points.back().time = realNow;
+        }
+        while (!trail.points.empty() && realNow - trail.points.front().time > renderer->time)
+            trail.points.pop_front();
+        trails.emplace(renderer, std::move(trail));
+    }
+    trails_ = std::move(trails);
+
+    const double now = engine.clock().scaledTime;
+    std::unordered_map<const ParticleBurst*, BurstSeen> seen;
+    for (const ParticleBurst* burst : engine.findComponents<ParticleBurst>(true)) {
+        BurstSeen entry{burst->lifeToken(), 0};
+        if (auto it = burstsSeen_.find(burst);
+            it != burstsSeen_.end() && sameObject(it->second.life, burst->lifeToken()))
+            entry = it->second;
+        if (burst->timesPlayed() > entry.timesPlayed && now - burst->playedAt() < burst->lifetime)
+            bursts_.push_back({burst->playedPosition().xy(), burst->color, burst->count,
+                               burst->lifetime, burst->playedAt(),
+                               burst->playedFrame() * 7919u + burst->timesPlayed()});
+        entry.timesPlayed = burst->timesPlayed();
+        seen.emplace(burst, std::move(entry));
+    }
+    burstsSeen_ = std::move(seen);
+    std::erase_if(bursts_, [now](const Burst& b) { return now - b.startedAt >= b.lifetime; });
+}
+
+void WorldPainter::paintBackground(const View& view, Color clear, const Engine& engine) {
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    const SpriteAsset* tile = nullptr;
+    if (SDL_Texture* texture = named("background", engine, &tile)) {
+        const Vec2 size = tile->sizeInUnits();
+        const Vec2 shift = view.centre * (1 - kBackgroundDrift);
+        const float hw = view.width / 2.0f / view.ppu;
+        const float hh = view.height / 2.0f / view.ppu;
+        const int i0 = static_cast<int>(std::floor((view.centre.x - hw - shift.x) / size.x));
+        const int i1 = static_cast<int>(std::ceil((view.centre.x + hw - shift.x) / size.x));
+        const int j0 = static_cast<int>(std::floor((view.centre.y - hh - shift.y) / size.y));
+        const int j1 = static_cast<int>(std::ceil((view.centre.y + hh - shift.y) / size.y));
+        for (int i = i0; i <= i1; ++i) {
+            for (int j = j0; j <= j1; ++j) {
+                const Vec2 at{shift.x + (i + 0.5f) * size.x, shift.y + (j + 0.5f) * size.y};
+                // A pixel of overlap hides the seams that rounding would leave.
+                drawPicture(renderer_, texture, view.toScreen(at), size.x * view.ppu + 1,
+                            size.y * view.ppu + 1, 0, {1, 1, 1, 1});
+            }
+        }
+    }
+}
+
+void WorldPainter::paintTrail(const View& view, const TrailRenderer& renderer) {
+    auto it = trails_.find(&renderer);
+    if (it == trails_.end() || it->second.points.size() < 2)
+        return;
+    std::vector<SDL_FPoint> points;
+    points.reserve(it->second.points.size());
+    for (const TrailPoint& p : it->second.points)
+        points.push_back(view.toScreen(p.at));
+    drawRibbon(renderer_, points, renderer.width * view.ppu, renderer.color);
+}
+
+void WorldPainter::paintBurst(const View& view, const Burst& burst, double now,
+                              const Engine& engine) {
+    const float age = static_cast<float>(now - burst.startedAt);
+    const float t = std::clamp(age / std::max(burst.lifetime, 1e-3f), 0.0f, 1.0f);
+    if (!view.sees(burst.at, 4))
+        return;
+    const SDL_FPoint centre = view.toScreen(burst.at);
+    if (t < kFlashShare) {
+        const int frame =
+            std::min(kExplosionFrames - 1, static_cast<int>(t / kFlashShare * kExplosionFrames));
+        const std::string name = "explosion" + std::to_string(frame);
+        const SpriteAsset* asset = nullptr;
+        if (SDL_Texture* texture = named(name.c_str(), engine, &asset)) {
+            const Vec2 size = asset->sizeInUnits() * view.ppu;
+            drawPicture(renderer_, texture, centre, size.x, size.y, 0, {1, 1, 1, 1});
+        }
+    }
+    const SpriteAsset* spark = nullptr;
+    SDL_Texture* texture = named("spark", engine, &spark);
+    if (!texture)
+        return;
+    std::vector<Quad> quads;
+    quads.reserve(static_cast<std::size_t>(std::max(burst.count, 0)));
+    const float size = spark->sizeInUnits().x * view.ppu * (1 - 0.6f * t);
+    for (int i = 0; i < burst.count; ++i) {
+        const std::uint64_t seed = burst.seed * 131 + static_cast<std::uint64_t>(i) * 2;
+        const float angle = unitRandom(seed) * 6.2831853f;
+        const float speed = 1.5f + 2.5f * unitRandom(seed + 1);  // world units per second
+        const float reach = speed * age * (1 - 0.5f * t);
+        const Vec2 at{burst.at.x + std::cos(angle) * reach, burst.at.y + std::sin(angle) * reach};
+        quads.push_back({view.toScreen(at), size, toSdl(burst.color, 1 - t)});
+    }
+    drawQuads(renderer_, texture, quads);
+}
+
+void WorldPainter::paint(const Engine& engine, int width, int height) {
+    View view;
+    view.width = width;
+    view.height = height;
+    Color clear{0, 0, 0, 1};
+    float halfHeight = 5;
+    if (const Camera* camera = engine.findComponent<Camera>()) {
+        view.centre = camera->transform().position().xy();
+        clear = camera->backgroundColor;
+        if (camera->orthographicSize > 0)
+            halfHeight = camera->orthographicSize;
+    }
+    view.ppu = height / (2 * halfHeight);
+    paintBackground(view, clear, engine);
+
+    // Lines lie under the planets; a trail lies just under its own racer.
+    struct Item {
+        float order;
+        const Component* what;
+    };
+    std::vector<Item> items;
+    for (const LineRenderer* line : engine.findComponents<LineRenderer>())
+        if (line->enabled && line->positions.size() >= 2)
+            items.push_back({-0.75f, line});
+    for (const TrailRenderer* trail : engine.findComponents<TrailRenderer>()) {
+        const auto* sprite = trail->getComponent<SpriteRenderer>();
+        items.push_back({(sprite ? sprite->sortingOrder : 0) - 0.5f, trail});
+    }
+    for (const SpriteRenderer* sprite : engine.findComponents<SpriteRenderer>())
+        if (sprite->visible && sprite->sprite)
+            items.push_back({static_cast<float>(sprite->sortingOrder), sprite});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    for (const Item& item : items) {
+        if (const auto* line = dynamic_cast<const LineRenderer*>(item.what)) {
+            std::vector<SDL_FPoint> points;
+            for (const Vec3& p : line->positions)
+                points.push_back(view.toScreen(p.xy()));
+            drawThickLine(renderer_, points, line->width * view.ppu, line->color);
+        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(item.what)) {
+            paintTrail(view, *trail);
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item.what)) {
+            const SpriteAsset& asset = *sprite->sprite.asset();
+            const Vec3 scale = sprite->transform().lossyScale();
+            const Vec2 size{asset.sizeInUnits().x * scale.x, asset.sizeInUnits().y * scale.y};
+            const Vec2 at = sprite->transform().position().xy();
+            if (!view.sees(at, std::max(std::abs(size.x), std::abs(size.y))))
+                continue;
+            if (SDL_Texture* texture = textures_.texture(asset, engine.log()))
+                drawPicture(renderer_, texture, view.toScreen(at), size.x * view.ppu,
+                            size.y * view.ppu, -sprite->transform().rotationZ(), sprite->color);
+        }
+    }
+
+    const double now = engine.clock().scaledTime;
+    for (const Burst& burst : bursts_)
+        paintBurst(view, burst, now, engine);
+}
+
+}  // namespace platform::sdl
