@@ -1,0 +1,189 @@
+#include "app/desktop.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+#include "app/desktop_session.h"
+#include "app/runner.h"
+#include "platform/audio/sound_output.h"
+#include "platform/dev_log.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/mixer_sound.h"
+#include "platform/sdl/offscreen_canvas.h"
+
+namespace starhop::app {
+namespace {
+
+// A frame after a stall (a dragged window, a slow disk) counts as this much at most, so
+// the race does not leap.
+constexpr double kLongestFrame = 0.1;
+// Without a display and without a limit asked for, the stand-in run ends after this long.
+constexpr double kHeadlessStandInSeconds = 60;
+constexpr int kLargestSide = 8192;
+
+int refuse(const std::string& message) {
+    std::cerr << "starhop: " << message << "\n";
+    return 2;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [wEnd, wError] = std::from_chars(begin, begin + x, width);
+    auto [hEnd, hError] = std::from_chars(begin + x + 1, end, height);
+    return wError == std::errc() && wEnd == begin + x && hError == std::errc() && hEnd == end &&
+           width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
+}  // namespace
+
+ParsedDesktopOptions takeDesktopOptions(const std::vector<std::string>& args) {
+    ParsedDesktopOptions parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--screenshot") {
+            if (!hasValue || args[i + 1].empty()) {
+                parsed.error = "--screenshot needs a PNG file";
+                return parsed;
+            }
+            parsed.options.screenshot = args[++i];
+        } else if (arg == "--size") {
+            if (!hasValue || !parseSize(args[i + 1], parsed.options.width, parsed.options.height)) {
+                parsed.error = "--size needs WIDTHxHEIGHT, each from 1 to " +
+                               std::to_string(kLargestSide) + ", e.g. 540x960";
+                return parsed;
+            }
+            ++i;
+        } else {
+            parsed.rest.push_back(arg);
+        }
+    }
+    return parsed;
+}
+
+std::string desktopUsage() {
+    return R"(
+Without --headless the game opens a window (portrait, resizable): click or touch the
+buttons and the race, Space taps, Escape is the back key. Without a display it says so and
+runs the headless game with --autoplay instead. --fps caps the window's frame rate.
+
+Desktop options:
+  --screenshot FILE     run the game headlessly (fixed frame rate, as --headless) and
+                        write the frame at --seconds S (or after --frames N) as a PNG
+  --size WxH            the screenshot's size in pixels, or the window's in points
+                        (default 540x960)
+)";
+}
+
+int runDesktop(const Options& options, const DesktopOptions& desktop) {
+    std::string whyNot;
+    auto window = platform::sdl::DesktopWindow::open(
+        {.width = desktop.width, .height = desktop.height, .assetsRoot = assetsRoot()}, whyNot);
+    if (!window) {
+        Options standIn = options;
+        standIn.headless = true;
+        standIn.autoplay = true;
+        std::string limit;
+        if (!options.seconds && !options.frames && !options.races) {
+            standIn.seconds = kHeadlessStandInSeconds;
+            limit = " for " + std::to_string(static_cast<int>(kHeadlessStandInSeconds)) + " s";
+        }
+        std::cerr << "starhop: " << whyNot << "; running the headless game with --autoplay" << limit
+                  << " instead\n";
+        return runHeadless(standIn);
+    }
+
+    std::string noSound;
+    std::unique_ptr<platform::sdl::MixerSound> mixer =
+        platform::sdl::MixerSound::open(assetsRoot(), noSound);
+
+    int exitCode = 0;
+    std::unique_ptr<DesktopSession> session = DesktopSession::open(options, window.get(), exitCode);
+    if (!session)
+        return exitCode;
+    platform::Engine& engine = session->engine();
+    if (mixer)
+        platform::SoundOutput::install(mixer.get());
+    else
+        engine.log().info("sound: " + noSound + "; the game plays silent");
+    if (int code = session->start(); code != 0)
+        return code;
+
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double shortestFrame = 1.0 / options.fps;
+    long frames = 0;
+    Clock::time_point last = Clock::now();
+    while (!session->finished()) {
+        if (!window->handleEvents()) {
+            // Closing the window is an orderly quit: every component hears it.
+            engine.quit();
+            exitCode = session->runFrame(0) ? 0 : 1;
+            break;
+        }
+        if (!window->active()) {
+            if (mixer)
+                mixer->setPaused(true);
+            window->waitUntilActive(engine);
+            if (mixer)
+                mixer->setPaused(false);
+            last = Clock::now();
+            continue;
+        }
+        const Clock::time_point start = Clock::now();
+        const double delta = std::min(seconds(start - last), kLongestFrame);
+        last = start;
+        if (!session->runFrame(delta)) {
+            exitCode = 1;
+            break;
+        }
+        ++frames;
+        if (options.frames && frames >= *options.frames)
+            break;
+        if (options.seconds &&
+            engine.clock().realTime + platform::kClockTolerance >= *options.seconds)
+            break;
+        const double spent = seconds(Clock::now() - start);
+        if (spent < shortestFrame)
+            std::this_thread::sleep_for(std::chrono::duration<double>(shortestFrame - spent));
+    }
+    session.reset();
+    platform::SoundOutput::install(nullptr);
+    return exitCode;
+}
+
+int runScreenshot(const Options& options, const DesktopOptions& desktop) {
+    if (!options.seconds && !options.frames)
+        return refuse("--screenshot needs --seconds S or --frames N: the moment to draw");
+    std::string error;
+    auto canvas =
+        platform::sdl::OffscreenCanvas::create(desktop.width, desktop.height, assetsRoot(), error);
+    if (!canvas)
+        return refuse(error);
+    int exitCode = 0;
+    std::unique_ptr<DesktopSession> session = DesktopSession::open(options, canvas.get(), exitCode);
+    if (!session)
+        return exitCode;
+    if (int code = session->start(); code != 0)
+        return code;
+    const long frameLimit =
+        options.frames ? *options.frames
+                       : static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
+    for (long frame = 0; frame < frameLimit && !session->finished(); ++frame)
+        if (!session->runFrame(1.0 / options.fps))
+            return 1;
+    canvas->paint(session->engine());
+    if (!canvas->savePng(*desktop.screenshot, error))
+        return refuse(error);
+    return 0;
+}
+
+}  // namespace starhop::app

@@ -1,0 +1,313 @@
+#include "app/desktop_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/game_components.h"
+#include "app/script.h"
+#include "app/trace_file.h"
+#include "platform/ads/ad_network.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/random.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/desktop_analytics.h"
+#include "platform/services/desktop_crash_reporter.h"
+#include "platform/services/state_directory.h"
+#include "platform/store/settings_store.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/tap_area.h"
+#include "privacy/privacy_policy.h"
+
+namespace starhop::app {
+namespace {
+
+void say(const std::string& message) {
+    std::cerr << "starhop: " << message << "\n";
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "Type.field" of a registered component type.
+bool isRegisteredField(const platform::ComponentRegistry& registry, std::string_view name) {
+    auto dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const platform::ComponentInfo* type = registry.find(name.substr(0, dot));
+    return type && registry.findField(*type, name.substr(dot + 1));
+}
+
+// The script's actions at the start of their frames, with the same trace as the headless
+// runner's, so a script means the same in the window and in a screenshot.
+class ScriptPlayer {
+public:
+    ScriptPlayer(platform::Engine& engine, std::vector<ScriptAction> actions)
+        : engine_(engine), actions_(std::move(actions)) {}
+
+    void runDue() {
+        if (backHeld_) {
+            engine_.input().setKeyHeld(platform::Key::Back, false);
+            backHeld_ = false;
+        }
+        const double now = engine_.clock().realTime + platform::kClockTolerance;
+        while (next_ < actions_.size() && actions_[next_].at <= now)
+            run(actions_[next_++]);
+    }
+
+private:
+    void run(const ScriptAction& action) {
+        switch (action.kind) {
+            case ScriptAction::Kind::Tap:
+                if (auto* area = engine_.findComponent<platform::TapArea>())
+                    engine_.input().queuePointerDown(*area);
+                else
+                    engine_.log().error("runner: the scene has no active tap area to tap");
+                break;
+            case ScriptAction::Kind::Press:
+                press(action);
+                break;
+            case ScriptAction::Kind::Toggle:
+                engine_.log().error("runner: no toggle bound to " + action.target +
+                                    " in this scene");
+                break;
+            case ScriptAction::Kind::Key:
+                engine_.input().setKeyHeld(platform::Key::Back, true);
+                backHeld_ = true;
+                break;
+            case ScriptAction::Kind::CloseAd:
+                if (platform::AdNetwork* ads = engine_.ads(); !ads || !ads->closeShownAd())
+                    engine_.log().info("runner: no ad on screen to close");
+                break;
+            case ScriptAction::Kind::Quit:
+                engine_.quit();
+                break;
+        }
+    }
+
+    // A shown button bound to the handler (and the script's argument, when it gives one)
+    // wins over a hidden one.
+    platform::Button* findButton(const ScriptAction& action) const {
+        platform::Button* hidden = nullptr;
+        for (platform::Button* button : engine_.findComponents<platform::Button>(true)) {
+            for (const platform::Binding& binding : button->onClick) {
+                if (!binding.boundTo(action.target))
+                    continue;
+                if (!action.arg.is_null() && binding.argument() != action.arg)
+                    continue;
+                if (button->gameObject().activeInHierarchy())
+                    return button;
+                if (!hidden)
+                    hidden = button;
+            }
+        }
+        return hidden;
+    }
+
+    void press(const ScriptAction& action) {
+        platform::Button* button = findButton(action);
+        const char* reason = nullptr;
+        if (!button)
+            reason = "no button";
+        else if (!button->gameObject().activeInHierarchy())
+            reason = "not shown";
+        else if (!button->interactable)
+            reason = "not interactable";
+        platform::TraceFields fields{{"handler", action.target}, {"clicked", reason == nullptr}};
+        if (reason)
+            fields["reason"] = reason;
+        engine_.trace("press", std::move(fields));
+        if (!reason)
+            engine_.input().queuePointerDown(*button);
+    }
+
+    platform::Engine& engine_;
+    std::vector<ScriptAction> actions_;
+    std::size_t next_ = 0;
+    bool backHeld_ = false;
+};
+
+}  // namespace
+
+std::filesystem::path assetsRoot() {
+    const char* dir = std::getenv("STARHOP_ASSETS_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(STARHOP_ASSETS_DIR);
+}
+
+struct DesktopSession::Parts {
+    Options options;
+    platform::DevLog log;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<TraceFile> trace;
+    platform::ComponentRegistry registry;
+    std::unique_ptr<platform::Random> random;
+    platform::SystemStrongRandom strongRandom;
+    platform::HeadlessDevice device;
+    std::unique_ptr<platform::AdNetwork> ads;
+    platform::MemoryAnalytics memoryAnalytics;
+    std::optional<platform::DesktopAnalytics> desktopAnalytics;
+    std::optional<platform::DesktopCrashReporter> crashReporter;
+    std::unique_ptr<platform::Assets> assets;
+    std::unique_ptr<platform::SceneLoader> loader;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<ScriptPlayer> player;
+    std::unique_ptr<Autoplay> autoplay;
+};
+
+DesktopSession::DesktopSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+DesktopSession::~DesktopSession() = default;
+
+std::unique_ptr<DesktopSession> DesktopSession::open(const Options& options,
+                                                     platform::FrameBackend* backend,
+                                                     int& exitCode) {
+    exitCode = 2;
+    auto p = std::make_unique<Parts>();
+    p->options = options;
+
+    if (options.memoryStore) {
+        p->store = std::make_unique<platform::MemoryStore>();
+    } else {
+        std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
+                                                       : platform::defaultStorePath();
+        std::string error;
+        p->store = platform::SqliteStore::open(path, p->log, &error);
+        if (!p->store) {
+            say(error);
+            return nullptr;
+        }
+    }
+
+    if (options.tracePath) {
+        p->trace = std::make_unique<TraceFile>(*options.tracePath);
+        if (!p->trace->ok()) {
+            say("cannot write the trace to " + *options.tracePath);
+            return nullptr;
+        }
+    }
+
+    registerGameComponents(p->registry);
+    std::vector<ScriptAction> actions;
+    if (options.scriptPath) {
+        std::optional<std::string> text = readFile(*options.scriptPath);
+        if (!text) {
+            say("cannot read the script " + *options.scriptPath);
+            return nullptr;
+        }
+        const platform::ComponentRegistry& registry = p->registry;
+        ScriptNames names{
+            .isHandler = [&](std::string_view name) { return registry.hasHandler(name); },
+            .isToggle = [&](std::string_view name) { return isRegisteredField(registry, name); },
+        };
+        ParsedScript script = parseScript(*text, *options.scriptPath, names);
+        if (!script.error.empty()) {
+            say(script.error);
+            return nullptr;
+        }
+        actions = std::move(script.actions);
+    }
+
+    p->random = options.seed ? std::make_unique<platform::Random>(*options.seed)
+                             : std::make_unique<platform::Random>();
+    p->device.languageName = options.language;
+    p->ads = std::make_unique<platform::AdNetwork>(options.ads);
+
+    // A run on a memory store leaves nothing behind; otherwise events and crash reports go
+    // where the player's own would.
+    platform::AnalyticsService* analytics = &p->memoryAnalytics;
+    if (!options.memoryStore) {
+        if (std::optional<std::filesystem::path> state = platform::stateDirectory()) {
+            analytics = &p->desktopAnalytics.emplace(platform::analyticsFile(*state), p->log);
+            p->crashReporter.emplace(platform::crashDirectory(*state), p->log);
+        } else {
+            p->log.error(
+                "state directory: neither XDG_STATE_HOME nor HOME is an absolute path; "
+                "no analytics file, no crash reports");
+        }
+    }
+
+    p->assets = std::make_unique<platform::Assets>(assetsRoot());
+    p->loader = std::make_unique<platform::SceneLoader>(*p->assets, p->registry);
+    p->engine = std::make_unique<platform::Engine>(platform::EngineServices{
+        .store = p->store.get(),
+        .log = &p->log,
+        .random = p->random.get(),
+        .strongRandom = &p->strongRandom,
+        .device = &p->device,
+        .trace = p->trace.get(),
+        .backend = backend,
+        .analytics = analytics,
+        .crash = p->crashReporter ? &*p->crashReporter : nullptr,
+        .ads = p->ads.get(),
+    });
+    platform::Engine& engine = *p->engine;
+    p->device.onToast = [&engine](const std::string& text) {
+        engine.trace("toast", {{"text", text}});
+    };
+    for (const auto& [key, value] : options.stored)
+        p->store->setInt(key, value);
+    PrivacyPolicy::ReadConsentAtProgramStart();
+
+    p->player = std::make_unique<ScriptPlayer>(engine, std::move(actions));
+    p->autoplay = std::make_unique<Autoplay>(engine);
+    Parts& parts = *p;
+    engine.setFrameStartHook([&parts] {
+        parts.player->runDue();
+        if (parts.options.autoplay)
+            parts.autoplay->play();
+    });
+    exitCode = 0;
+    return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(p)));
+}
+
+platform::Engine& DesktopSession::engine() {
+    return *parts_->engine;
+}
+
+int DesktopSession::start() {
+    try {
+        parts_->loader->install(*parts_->engine);
+        if (parts_->engine->sceneNames().empty()) {
+            say(parts_->assets->displayName("scenes.json") + ": no scenes");
+            return 2;
+        }
+        parts_->engine->loadScene(0);
+    } catch (const platform::SceneError& error) {
+        say(error.what());
+        return 1;
+    }
+    return 0;
+}
+
+bool DesktopSession::runFrame(double realDelta) {
+    try {
+        parts_->engine->runFrame(realDelta);
+    } catch (const platform::SceneError& error) {
+        say(error.what());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopSession::finished() const {
+    const platform::Engine& engine = *parts_->engine;
+    if (engine.hasQuit())
+        return true;
+    // Every race ends in a reload of the scene, after a win or a restart.
+    const long racesEnded = static_cast<long>(engine.sceneLoads()) - 1;
+    return parts_->options.races && racesEnded >= *parts_->options.races;
+}
+
+}  // namespace starhop::app

@@ -1,0 +1,40 @@
+#pragma once
+// One program run for the desktop window and for screenshots: the settings store, trace,
+// script, random sources, device, ads, analytics and crash reports that the options ask
+// for, built as the headless runner builds them, around an engine with the caller's
+// backend. The caller decides how long a frame lasts.
+
+#include <filesystem>
+#include <memory>
+
+#include "app/options.h"
+#include "platform/engine.h"
+
+namespace starhop::app {
+
+// The assets the game reads: STARHOP_ASSETS_DIR when set, else those of the build.
+std::filesystem::path assetsRoot();
+
+class DesktopSession {
+public:
+    // None, after a message on stderr, when the options name something unusable; then
+    // exitCode is what the program returns.
+    static std::unique_ptr<DesktopSession> open(const Options& options,
+                                                platform::FrameBackend* backend, int& exitCode);
+    ~DesktopSession();
+
+    platform::Engine& engine();
+    // Loads the first scene: 0, or after a message on stderr the program's exit code.
+    int start();
+    // False, after a message on stderr, when a scene load at its end failed.
+    bool runFrame(double realDelta);
+    // Quit, or as many races have ended as --races asked for.
+    bool finished() const;
+
+private:
+    struct Parts;
+    explicit DesktopSession(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace starhop::app
