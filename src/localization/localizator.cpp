@@ -29,9 +29,10 @@ void Localizator::InitilizeDictionary(const std::filesystem::path& file) {
         return;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json root;
+    // Ordered, so that a fault keeps exactly the texts that come before it in the file.
+    nlohmann::ordered_json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         log.error("localization: " + shown + ": not valid JSON: " + e.what());
         return;

@@ -1,11 +1,14 @@
 #pragma once
 // A whole program run for a test: an engine with in-memory services, a seeded general
-// random source and a silent developer log that remembers its lines.
+// random source and a silent developer log that remembers its lines; on request, a
+// simulated ad network of its own.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -47,10 +50,16 @@ struct TestEngine {
     platform::HeadlessDevice device;
     MemoryTrace trace;
     std::vector<std::string> logLines;
+    // None unless the test asks for one; it outlives the engine.
+    std::unique_ptr<platform::AdNetwork> ads;
     std::unique_ptr<platform::Engine> engine;
 
-    // Values stored before the run starts, as the runner's --set does.
-    explicit TestEngine(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true) {
+    // Values stored before the run starts, as the runner's --set does; with an ad
+    // behaviour, the run has an ad network that behaves so.
+    explicit TestEngine(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true,
+                        std::optional<platform::AdBehaviour> adBehaviour = std::nullopt) {
+        if (adBehaviour)
+            ads = std::make_unique<platform::AdNetwork>(*adBehaviour);
         for (auto& [key, value] : stored)
             store.setInt(key, value);
         log.setEchoToStderr(false);
@@ -61,6 +70,7 @@ struct TestEngine {
             .strongRandom = &strongRandom,
             .device = &device,
             .trace = traced ? &trace : nullptr,
+            .ads = ads.get(),
         });
         if (!traced) {
             log.setListener(
