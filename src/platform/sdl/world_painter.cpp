@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -103,27 +104,58 @@ void WorldPainter::observe(const Engine& engine) {
     std::erase_if(bursts_, [now](const Burst& b) { return now - b.startedAt >= b.lifetime; });
 }
 
+WorldPainter::~WorldPainter() {
+    if (tile_)
+        SDL_DestroyTexture(tile_);
+}
+
+SDL_Texture* WorldPainter::scaledTile(SDL_Texture* picture, int width, int height) {
+    if (tile_ && tileWidth_ == width && tileHeight_ == height)
+        return tile_;
+    if (tile_)
+        SDL_DestroyTexture(std::exchange(tile_, nullptr));
+    tile_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                              height);
+    if (!tile_)
+        return nullptr;
+    tileWidth_ = width;
+    tileHeight_ = height;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tile_);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    drawPicture(renderer_, picture, {width / 2.0f, height / 2.0f}, static_cast<float>(width),
+                static_cast<float>(height), 0, {1, 1, 1, 1});
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(tile_, SDL_BLENDMODE_NONE);
+    return tile_;
+}
+
 void WorldPainter::paintBackground(const View& view, Color clear, const Engine& engine) {
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
-    const SpriteAsset* tile = nullptr;
-    if (SDL_Texture* texture = named("background", engine, &tile)) {
-        const Vec2 size = tile->sizeInUnits();
-        const Vec2 shift = view.centre * (1 - kBackgroundDrift);
-        const float hw = view.width / 2.0f / view.ppu;
-        const float hh = view.height / 2.0f / view.ppu;
-        const int i0 = static_cast<int>(std::floor((view.centre.x - hw - shift.x) / size.x));
-        const int i1 = static_cast<int>(std::ceil((view.centre.x + hw - shift.x) / size.x));
-        const int j0 = static_cast<int>(std::floor((view.centre.y - hh - shift.y) / size.y));
-        const int j1 = static_cast<int>(std::ceil((view.centre.y + hh - shift.y) / size.y));
-        for (int i = i0; i <= i1; ++i) {
-            for (int j = j0; j <= j1; ++j) {
-                const Vec2 at{shift.x + (i + 0.5f) * size.x, shift.y + (j + 0.5f) * size.y};
-                // A pixel of overlap hides the seams that rounding would leave.
-                drawPicture(renderer_, texture, view.toScreen(at), size.x * view.ppu + 1,
-                            size.y * view.ppu + 1, 0, {1, 1, 1, 1});
-            }
+    const SpriteAsset* asset = nullptr;
+    SDL_Texture* picture = named("background", engine, &asset);
+    if (!picture)
+        return;
+    // Whole pixels, so the tiles meet without seams; the tile is scaled once per window
+    // size, as the software renderer would spend most of a frame scaling it every time.
+    const Vec2 size = asset->sizeInUnits() * view.ppu;
+    const int tw = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int th = std::max(1, static_cast<int>(std::lround(size.y)));
+    SDL_Texture* tile = scaledTile(picture, tw, th);
+    const SDL_FPoint corner = view.toScreen(view.centre * (1 - kBackgroundDrift));
+    int x0 = static_cast<int>(std::lround(corner.x)) % tw;
+    int y0 = static_cast<int>(std::lround(corner.y)) % th;
+    if (x0 > 0)
+        x0 -= tw;
+    if (y0 > 0)
+        y0 -= th;
+    for (int y = y0; y < view.height; y += th) {
+        for (int x = x0; x < view.width; x += tw) {
+            const SDL_Rect dest{x, y, tw, th};
+            SDL_RenderCopy(renderer_, tile ? tile : picture, nullptr, &dest);
         }
     }
 }

@@ -26,6 +26,9 @@ namespace platform::sdl {
 class WorldPainter {
 public:
     WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures, Assets& catalogue);
+    ~WorldPainter();
+    WorldPainter(const WorldPainter&) = delete;
+    WorldPainter& operator=(const WorldPainter&) = delete;
 
     // Once a frame, after the frame's steps: where the trails went, which bursts began.
     void observe(const Engine& engine);
@@ -59,6 +62,7 @@ private:
     void paintTrail(const View& view, const TrailRenderer& trail);
     void paintBurst(const View& view, const Burst& burst, double now, const Engine& engine);
     SDL_Texture* named(const char* sprite, const Engine& engine, const SpriteAsset** asset);
+    SDL_Texture* scaledTile(SDL_Texture* picture, int width, int height);
 
     SDL_Renderer* renderer_;
     SpriteTextures& textures_;
@@ -66,6 +70,9 @@ private:
     std::unordered_map<const TrailRenderer*, Trail> trails_;
     std::unordered_map<const ParticleBurst*, BurstSeen> burstsSeen_;
     std::vector<Burst> bursts_;
+    SDL_Texture* tile_ = nullptr;  // the star field at the screen's scale
+    int tileWidth_ = 0;
+    int tileHeight_ = 0;
 };
 
 }  // namespace platform::sdl
