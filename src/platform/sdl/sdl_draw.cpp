@@ -61,19 +61,22 @@ void drawNineSlice(SDL_Renderer* renderer, SDL_Texture* texture, int border, flo
     const float d = std::min({b * borderScale, dest.w / 2, dest.h / 2});
     const float srcX[4] = {0, b, tw - b, static_cast<float>(tw)};
     const float srcY[4] = {0, b, th - b, static_cast<float>(th)};
-    const float dstX[4] = {dest.x, dest.x + d, dest.x + dest.w - d, dest.x + dest.w};
-    const float dstY[4] = {dest.y, dest.y + d, dest.y + dest.h - d, dest.y + dest.h};
+    // Whole pixels, shared by neighbouring pieces: rounding each piece on its own would
+    // leave hairline gaps between them.
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int dstX[4] = {px(dest.x), px(dest.x + d), px(dest.x + dest.w - d), px(dest.x + dest.w)};
+    const int dstY[4] = {px(dest.y), px(dest.y + d), px(dest.y + dest.h - d), px(dest.y + dest.h)};
     tint(texture, color);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
                                static_cast<int>(srcX[col + 1] - srcX[col]),
                                static_cast<int>(srcY[row + 1] - srcY[row])};
-            const SDL_FRect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
-                               dstY[row + 1] - dstY[row]};
+            const SDL_Rect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
+                              dstY[row + 1] - dstY[row]};
             if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0)
                 continue;
-            SDL_RenderCopyF(renderer, texture, &src, &to);
+            SDL_RenderCopy(renderer, texture, &src, &to);
         }
     }
 }

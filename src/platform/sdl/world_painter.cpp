@@ -11,6 +11,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/ui_layout.h"
 
 namespace platform::sdl {
 namespace {
@@ -218,7 +219,10 @@ void WorldPainter::paint(const Engine& engine, int width, int height) {
         if (camera->orthographicSize > 0)
             halfHeight = camera->orthographicSize;
     }
-    view.ppu = height / (2 * halfHeight);
+    // The camera's height fills the window; a window narrower than the phone's shape still
+    // shows the phone's width, and gains height instead.
+    const float referenceAspect = kReferenceResolution.x / kReferenceResolution.y;
+    view.ppu = std::min(height / (2 * halfHeight), width / (2 * halfHeight * referenceAspect));
     paintBackground(view, clear, engine);
 
     // Lines lie under the planets; a trail lies just under its own racer.
