@@ -74,7 +74,17 @@ void Autoplay::play() {
 }
 
 bool Autoplay::pressOnce(std::string_view handler) {
-    platform::Button* button = platform::findButtonBoundTo(engine_, handler);
+    // The buttons of a scene stay for its life, so they are looked up once per scene.
+    if (buttonsOfLoad_ != engine_.sceneLoads()) {
+        buttonsOfLoad_ = engine_.sceneLoads();
+        buttons_.clear();
+    }
+    auto known = std::find_if(buttons_.begin(), buttons_.end(),
+                              [&](const auto& entry) { return entry.first == handler; });
+    if (known == buttons_.end())
+        known = buttons_.emplace(buttons_.end(), std::string(handler),
+                                 platform::findButtonBoundTo(engine_, handler));
+    platform::Button* button = known->second.get();
     if (!button || !button->interactable || !button->gameObject().activeInHierarchy())
         return false;
     if (std::find(pressed_.begin(), pressed_.end(), button) != pressed_.end())

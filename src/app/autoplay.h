@@ -6,7 +6,9 @@
 // plays for the player.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ref.h"
@@ -33,6 +35,8 @@ private:
 
     platform::Engine& engine_;
     std::vector<platform::Ref<platform::Button>> pressed_;
+    std::vector<std::pair<std::string, platform::Ref<platform::Button>>> buttons_;
+    std::uint64_t buttonsOfLoad_ = 0;
     platform::Ref<platform::Component> raceOf_;
     platform::Ref<platform::TapArea> tapArea_;
     std::uint32_t obstacles_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include <box2d/box2d.h>
@@ -24,15 +25,19 @@ b2Vec2 toB2(Vec2 v) {
 
 }  // namespace
 
-struct PhysicsWorld::Impl final : b2ContactListener {
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Slot> slots;
+    // Bit b of touches[a]: shapes on layers a and b make contacts. All do at first.
+    std::uint32_t touches[32];
     std::vector<std::uint32_t> freeSlots;
     std::vector<TriggerContact> contacts;
     std::size_t liveShapes = 0;
 
     Impl() {
+        std::fill(std::begin(touches), std::end(touches), ~0u);
         world.SetContactListener(this);
+        world.SetContactFilter(this);
         // Nothing ever pushes a body, so there are no forces to clear after each step.
         world.SetAutoClearForces(false);
     }
@@ -44,6 +49,14 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         if (slot.body == nullptr || slot.generation != id.generation)
             return nullptr;
         return &slot;
+    }
+
+    // Pairs of layers that never touch make no contact at all, so a crowd of racers
+    // parked on one point costs nothing.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const Slot& first = slotOf(a);
+        const Slot& second = slotOf(b);
+        return (touches[std::countr_zero(first.layerBit)] & second.layerBit) != 0;
     }
 
     const Slot& slotOf(b2Fixture* fixture) const {
@@ -183,6 +196,22 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
     if (closest.hit == nullptr)
         return std::nullopt;
     return RayHit{closest.hit->owner, {closest.point.x, closest.point.y}, closest.fraction * reach};
+}
+
+void PhysicsWorld::setLayersTouch(int a, int b, bool touch) {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    auto set = [&](int from, int to) {
+        if (touch)
+            impl_->touches[from] |= 1u << to;
+        else
+            impl_->touches[from] &= ~(1u << to);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::layersTouch(int a, int b) const {
+    return (impl_->touches[a] >> b) & 1u;
 }
 
 std::size_t PhysicsWorld::shapeCount() const {

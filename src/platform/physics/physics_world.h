@@ -49,7 +49,7 @@ struct BoxShapeDef {
 };
 
 class PhysicsWorld {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -71,11 +71,16 @@ class PhysicsWorld {
     std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float length,
                                   std::uint32_t layerMask) const;
 
+    // Whether shapes on the two layers make trigger contacts (ray casts are not affected).
+    // Every pair does until told otherwise; it holds for shapes added later too.
+    void setLayersTouch(int a, int b, bool touch);
+    bool layersTouch(int a, int b) const;
+
     std::size_t shapeCount() const;
 
     static constexpr float kMaxRayLength = 1000.0f;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

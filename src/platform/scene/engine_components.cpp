@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics_layers.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_burst.h"
@@ -31,6 +32,16 @@ Refusal notNegative(float value, std::string_view field) {
 
 void registerEngineComponents(ComponentRegistry& r) {
     registerWidgetComponents(r);
+    r.record<LayerPair>("LayerPair").field("a", &LayerPair::a).field("b", &LayerPair::b);
+    r.component<PhysicsLayers>("PhysicsLayers")
+        .field("apart", &PhysicsLayers::apart)
+        .check([](const PhysicsLayers& layers) -> Refusal {
+            for (const LayerPair& pair : layers.apart)
+                if (pair.a < 0 || pair.a > 31 || pair.b < 0 || pair.b > 31)
+                    return "apart: layers are 0 to 31, got " + std::to_string(pair.a) + " and " +
+                           std::to_string(pair.b);
+            return std::nullopt;
+        });
     r.component<Collider2D>("Collider2D");
     r.component<CircleCollider2D>("CircleCollider2D")
         .base<Collider2D>()

@@ -45,7 +45,7 @@ bool isPair(const TriggerContact& c, void* a, void* b) {
 }
 
 class PhysicsWorldTriggers : public ::testing::Test {
-  protected:
+protected:
     ShapeId circle(void* owner, Vec2 position, float radius = 0.5f, int layer = 0) {
         return world.addCircle(circleAt(owner, position, radius, layer));
     }
@@ -256,7 +256,7 @@ struct RayCase {
 };
 
 class PhysicsWorldRays : public ::testing::TestWithParam<RayCase> {
-  protected:
+protected:
     PhysicsWorldRays() {
         world.addCircle(circleAt(&decoy, {3, 0}, 0.5f, 3));
         world.addCircle(circleAt(&nearCircle, {5, 0}, 1, 1));
@@ -353,3 +353,22 @@ TEST(PhysicsWorldRayCast, MovedShapeIsMetWhereItNowStands) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+TEST(PhysicsLayersApart, MakeNoContactWhileOtherPairsStillDo) {
+    platform::PhysicsWorld world;
+    int a = 0, b = 0, c = 0;
+    world.setLayersTouch(8, 8, false);
+    world.addCircle({.owner = &a, .layer = 8, .position = {0, 0}, .radius = 1});
+    world.addCircle({.owner = &b, .layer = 8, .position = {0.5f, 0}, .radius = 1});
+    world.addCircle({.owner = &c, .layer = 9, .position = {0.2f, 0}, .radius = 1});
+    const auto& contacts = world.step();
+    EXPECT_EQ(contacts.size(), 2u) << "only the two pairs across layers 8 and 9";
+    for (const auto& contact : contacts)
+        EXPECT_TRUE(contact.ownerA == &c || contact.ownerB == &c);
+    EXPECT_FALSE(world.layersTouch(8, 8));
+    EXPECT_TRUE(world.layersTouch(8, 9));
+}
+
+}  // namespace
