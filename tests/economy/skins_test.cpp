@@ -17,8 +17,16 @@ namespace {
 using starhop::Skins;
 using testing_support::TestEngine;
 
-const platform::SpriteAsset kContent[4] = {{"skin0"}, {"skin1"}, {"skin2"}, {"skin3"}};
-const platform::SpriteAsset kEnemy[4] = {{"enemy0"}, {"enemy1"}, {"enemy2"}, {"enemy3"}};
+platform::SpriteAsset named(const char* name) {
+    platform::SpriteAsset asset;
+    asset.name = name;
+    return asset;
+}
+
+const platform::SpriteAsset kContent[4] = {named("skin0"), named("skin1"), named("skin2"),
+                                           named("skin3")};
+const platform::SpriteAsset kEnemy[4] = {named("enemy0"), named("enemy1"), named("enemy2"),
+                                         named("enemy3")};
 
 class Shop : public ::testing::Test {
 protected:

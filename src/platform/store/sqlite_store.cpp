@@ -26,12 +26,18 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
 
-std::string inQuotes(const fs::path& path) {
-    return "'" + path.string() + "'";
+// Appended piece by piece: GCC 12 warns falsely about "'" + std::string.
+std::string inQuotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
+std::string inQuotes(const fs::path& path) {
+    return inQuotes(std::string_view(path.string()));
 }
 
 // Only these codes say that the bytes on disk are not a store; anything else (a lock held
@@ -79,11 +85,14 @@ std::string utcStamp() {
 bool moveAside(const fs::path& file, fs::path* movedTo, std::string* why) {
     const std::string stamp = utcStamp();
     for (int attempt = 0;; ++attempt) {
-        fs::path candidate = file;
-        candidate += ".broken-" + stamp;
+        std::string suffix = ".broken-";
+        suffix += stamp;
         if (attempt > 0) {
-            candidate += "-" + std::to_string(attempt);
+            suffix += '-';
+            suffix += std::to_string(attempt);
         }
+        fs::path candidate = file;
+        candidate += suffix;
         int errorNumber = 0;
         if (renameWithoutReplacing(file, candidate, &errorNumber)) {
             *movedTo = candidate;

@@ -360,9 +360,9 @@ TEST(PhysicsLayersApart, MakeNoContactWhileOtherPairsStillDo) {
     platform::PhysicsWorld world;
     int a = 0, b = 0, c = 0;
     world.setLayersTouch(8, 8, false);
-    world.addCircle({.owner = &a, .layer = 8, .position = {0, 0}, .radius = 1});
-    world.addCircle({.owner = &b, .layer = 8, .position = {0.5f, 0}, .radius = 1});
-    world.addCircle({.owner = &c, .layer = 9, .position = {0.2f, 0}, .radius = 1});
+    world.addCircle({.owner = &a, .layer = 8, .position = {0, 0}, .offset = {}, .radius = 1});
+    world.addCircle({.owner = &b, .layer = 8, .position = {0.5f, 0}, .offset = {}, .radius = 1});
+    world.addCircle({.owner = &c, .layer = 9, .position = {0.2f, 0}, .offset = {}, .radius = 1});
     const auto& contacts = world.step();
     EXPECT_EQ(contacts.size(), 2u) << "only the two pairs across layers 8 and 9";
     for (const auto& contact : contacts)
