@@ -331,6 +331,17 @@ void Engine::runFrame(double realDelta) {
     traceWorkerLines();
     if (services_.ads)
         services_.ads->deliverDue(clock_);
+    // A full-screen ad puts the game in the background, as on a phone: the wall clock goes
+    // on and the ad plays out, but no game step runs until it has closed.
+    if (services_.ads && services_.ads->shownAd()) {
+        if (services_.backend)
+            services_.backend->pollInput(*this);
+        if (frameStartHook_)
+            frameStartHook_();
+        if (services_.backend)
+            services_.backend->draw(*this);
+        return;
+    }
 
     runFirstFrameSteps();
     if (services_.backend)

@@ -27,11 +27,6 @@ void restartScene(bool showInterstetial) {
         scenes->Restart(showInterstetial);
 }
 
-bool adOnScreen() {
-    platform::AdNetwork* network = platform::engine().ads();
-    return network && network->shownAd().has_value();
-}
-
 }  // namespace
 
 void LastChance::onCreated() {
@@ -65,10 +60,6 @@ platform::Routine LastChance::Timer() {
             if (!isContinue)
                 Restart(true);
             co_return;
-        }
-        if (adOnScreen()) {
-            co_await platform::NextFrame{};
-            continue;
         }
         const float frame = clock.realDelta;
         t += frame;
