@@ -12,6 +12,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
+#include "platform/web/web_service.h"
 
 namespace platform {
 namespace {
@@ -331,6 +332,8 @@ void Engine::runFrame(double realDelta) {
     traceWorkerLines();
     if (services_.ads)
         services_.ads->deliverDue(clock_);
+    if (services_.web)
+        services_.web->deliverEnded();
     // A full-screen ad puts the game in the background, as on a phone: the wall clock goes
     // on and the ad plays out, but no game step runs until it has closed.
     if (services_.ads && services_.ads->shownAd()) {

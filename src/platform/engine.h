@@ -31,6 +31,7 @@ class PhysicsWorld;
 class Random;
 class SettingsStore;
 class StrongRandom;
+class WebService;
 
 // What a backend plugs into the frame loop: the headless runner leaves both empty.
 class FrameBackend {
@@ -51,6 +52,7 @@ struct EngineServices {
     AnalyticsService* analytics = nullptr;  // optional
     CrashReporter* crash = nullptr;         // optional
     AdNetwork* ads = nullptr;               // optional
+    WebService* web = nullptr;              // optional
 };
 
 // Builds the objects of a scene by its index and name; the engine brings them to life.
@@ -80,6 +82,8 @@ public:
     }
     // None when the run was given no ad network: then no ad ever loads.
     AdNetwork* ads() const { return services_.ads; }
+    // None when the run was given no web service: then no web request is ever sent.
+    WebService* web() const { return services_.web; }
     PhysicsWorld& physics() const { return *physics_; }
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }

@@ -1,0 +1,111 @@
+#include "platform/web/web_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/assets.h"
+#include "platform/scene/field_context.h"
+#include "platform/scene/scene_error.h"
+#include "platform/web/web_address.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kPromo = "promoBaseUrl";
+constexpr std::string_view kPrivacy = "privacyUrls";
+constexpr std::string_view kId = "BrivaneId";
+
+void requireKeys(const nlohmann::json& root, FieldContext& at) {
+    const std::array<std::string_view, 3> keys = {kPromo, kPrivacy, kId};
+    if (!root.is_object())
+        at.fail(expected("an object", root));
+    for (const auto& [key, value] : root.items()) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            auto step = at.member(key);
+            at.fail("unknown key");
+        }
+    }
+    for (std::string_view key : keys) {
+        if (!root.contains(std::string(key))) {
+            auto step = at.member(key);
+            at.fail("missing");
+        }
+    }
+}
+
+std::string readText(const nlohmann::json& value, FieldContext& at) {
+    if (!value.is_string())
+        at.fail(expected("a text", value));
+    return value.get<std::string>();
+}
+
+}  // namespace
+
+bool isPromoBaseAddress(std::string_view url) {
+    return isWebAddress(url) && url.back() != '/' && url.find_first_of("?#") == url.npos;
+}
+
+bool isBrivaneId(std::string_view id) {
+    if (id.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i])))
+            return false;
+    }
+    return true;
+}
+
+WebConfig loadWebConfig(const Assets& assets) {
+    const std::string file = "web.json";
+    const std::string shown = assets.displayName(file);
+    // Assets without the file configure no service at all, as a test's own often do.
+    if (!std::filesystem::exists(assets.root() / file))
+        return {};
+    std::ifstream in(assets.root() / file, std::ios::binary);
+    if (!in)
+        throw SceneError(shown + ": the file cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SceneError(shown + ": not valid JSON: " + e.what());
+    }
+    FieldContext at(shown + ": ");
+    requireKeys(root, at);
+    WebConfig config;
+    {
+        auto step = at.member(kPromo);
+        config.promoBaseUrl = readText(root.at(std::string(kPromo)), at);
+        if (!config.promoBaseUrl.empty() && !isPromoBaseAddress(config.promoBaseUrl))
+            at.fail(expected("an http or https address without a trailing / (or \"\" for none)",
+                             config.promoBaseUrl));
+    }
+    {
+        auto step = at.member(kPrivacy);
+        const nlohmann::json& list = root.at(std::string(kPrivacy));
+        if (!list.is_array() || list.size() != config.privacyUrls.size())
+            at.fail(expected("an array of two addresses, main and fallback", list));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto item = at.element(i);
+            std::string url = readText(list[i], at);
+            if (!url.empty() && !(isWebAddress(url) && url.back() == '/'))
+                at.fail(expected("an http or https address ending in / (or \"\" for none)", url));
+            config.privacyUrls[i] = std::move(url);
+        }
+    }
+    {
+        auto step = at.member(kId);
+        config.BrivaneId = readText(root.at(std::string(kId)), at);
+        if (!isBrivaneId(config.BrivaneId))
+            at.fail(expected("a GUID of 36 characters, 8-4-4-4-12 hexadecimal digits",
+                             config.BrivaneId));
+    }
+    return config;
+}
+
+}  // namespace platform
