@@ -2,6 +2,7 @@
 
 #include "economy/coin_registration.h"
 #include "path/path_registration.h"
+#include "promo/promo_registration.h"
 #include "race/race_registration.h"
 #include "race/scenes_controller.h"
 #include "racers/racer_registration.h"
@@ -16,6 +17,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registerScenesController(registry);
     registerCoinComponents(registry);
     registerServiceComponents(registry);
+    registerPromoComponents(registry);
 }
 
 }  // namespace starhop::app

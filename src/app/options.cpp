@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/device.h"
+#include "platform/web/web_config.h"
 
 namespace starhop::app {
 namespace {
@@ -45,6 +46,9 @@ Options:
                         interstitial=ready|none,rewarded=complete|close|fail|none,
                         reserve=complete|skip|fail|none
                         (default: all ready, videos watched to the end)
+  --promo-url URL       the base address of the cross-promotion service, e.g.
+                        http://127.0.0.1:8080 (default: the one of assets/web.json;
+                        with none there, no offer is asked for)
   --help                show this text
 )";
 }
@@ -81,6 +85,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, races) || races <= 0)
                 return fail("--races needs a positive whole number");
             o.races = races;
+        } else if (arg == "--promo-url") {
+            if (!value(v) || !platform::isPromoBaseAddress(v))
+                return fail(
+                    "--promo-url needs an http or https address without a trailing /, "
+                    "e.g. http://127.0.0.1:8080");
+            o.promoUrl = v;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--memory-store") {

@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;
     platform::AdBehaviour ads;  // what the simulated ad services do
     std::optional<long> races;  // stop after this many races have ended
+    std::optional<std::string> promoUrl;  // the cross-promotion base address, over web.json's
 };
 
 struct ParsedOptions {

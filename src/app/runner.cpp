@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/autoplay.h"
+#include "app/desktop_session.h"
 #include "app/game_components.h"
 #include "app/script.h"
 #include "app/trace_file.h"
@@ -26,6 +27,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
+#include "platform/web/curl_web_service.h"
 #include "privacy/privacy_policy.h"
 
 namespace starhop::app {
@@ -218,6 +220,13 @@ int runHeadless(const Options& options) {
         }
     }
 
+    std::unique_ptr<platform::CurlWebService> web;
+    try {
+        web = platform::openRunWebService(platform::Assets(assetsRoot()), options.promoUrl);
+    } catch (const platform::SceneError& error) {
+        return refuse(error.what());
+    }
+
     platform::Engine engine(platform::EngineServices{
         .store = store.get(),
         .log = &log,
@@ -228,6 +237,7 @@ int runHeadless(const Options& options) {
         .analytics = analytics,
         .crash = crashReporter ? &*crashReporter : nullptr,
         .ads = &adNetwork,
+        .web = web.get(),
     });
     device.onToast = [&engine](const std::string& text) {
         engine.trace("toast", {{"text", text}});

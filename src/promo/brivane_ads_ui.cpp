@@ -1,0 +1,93 @@
+#include "promo/brivane_ads_ui.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/dev_log.h"
+#include "platform/engine.h"
+#include "platform/web/links.h"
+#include "platform/web/wait_request.h"
+#include "platform/web/web_service.h"
+
+namespace starhop {
+namespace {
+
+nlohmann::json parseOffer(const std::string& text) {
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+std::optional<std::string> textMember(const nlohmann::json& offer, const char* key) {
+    if (!offer.is_object())
+        return std::nullopt;
+    auto it = offer.find(key);
+    if (it == offer.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+void BrivaneAdsUI::onFirstFrame() {
+    ButtonImage->gameObject().setActive(false);
+    AD->gameObject().setActive(false);
+    Name->text.clear();
+    startRoutine(GetData());
+    startRoutine(ChangeScale());
+}
+
+void BrivaneAdsUI::Open() {
+    Window::Open(1.0f);
+}
+
+void BrivaneAdsUI::SetData() {
+    const nlohmann::json offer = parseOffer(dataWWW);
+    Name->text = textMember(offer, "caption").value_or("");
+    URL = textMember(offer, "url");
+    startRoutine(LoadImage(textMember(offer, "image").value_or("")));
+}
+
+void BrivaneAdsUI::OnClick_BrivaneLink() {
+    if (URL)
+        platform::openLink(platform::engine(), *URL);
+    Close();
+}
+
+platform::Routine BrivaneAdsUI::GetData() {
+    while (dataWWW->empty())
+        co_await platform::NextFrame{};
+    if (parseOffer(dataWWW).is_discarded()) {
+        platform::engine().log().error("cross-promotion: the offer is not JSON; nothing is shown");
+        co_return;
+    }
+    SetData();
+}
+
+platform::Routine BrivaneAdsUI::LoadImage(std::string imageURL) {
+    platform::Engine& engine = platform::engine();
+    std::string error = "this run has no web service";
+    if (platform::WebService* web = engine.web()) {
+        auto request = web->getPicture(imageURL);
+        co_await platform::WaitRequest{request};
+        error = request->error();
+        if (request->succeeded())
+            ButtonImage->sprite = request->picture();
+    }
+    if (!error.empty())
+        engine.log().error("WWW Error: " + error);
+    ButtonImage->gameObject().setActive(true);
+    AD->gameObject().setActive(true);
+    Image->sprite = ButtonImage->sprite;
+}
+
+platform::Routine BrivaneAdsUI::ChangeScale() {
+    for (;;) {
+        // A triangle wave: up from 0 to 1 and back down, each half in 1/scaleSpeed seconds.
+        const double cycle = std::fmod(platform::engine().clock().scaledTime * scaleSpeed, 2.0);
+        const float phase = static_cast<float>(cycle <= 1 ? cycle : 2 - cycle);
+        const float s = ScaleCurve.Evaluate(phase);
+        ButtonImage->transform().setLocalScale({s, s, s});
+        co_await platform::NextFrame{};
+    }
+}
+
+}  // namespace starhop
