@@ -58,4 +58,28 @@ bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string& er
     return true;
 }
 
+Picture OffscreenCanvas::picture() const {
+    SDL_Surface* surface = parts_->surface;
+    Picture out;
+    out.width = surface->w;
+    out.height = surface->h;
+    out.pixels.reserve(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+            out.pixels.push_back(static_cast<std::uint32_t>(r) << 24 |
+                                 static_cast<std::uint32_t>(g) << 16 |
+                                 static_cast<std::uint32_t>(b) << 8 | 0xFF);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return out;
+}
+
 }  // namespace platform::sdl

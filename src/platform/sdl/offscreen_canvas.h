@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/sdl/picture.h"
 
 namespace platform::sdl {
 
@@ -21,8 +22,9 @@ public:
 
     void draw(const Engine& engine) override;
     void paint(const Engine& engine);
-    // What was painted last, as a PNG file.
+    // What was painted last, as a PNG file or in memory.
     bool savePng(const std::filesystem::path& file, std::string& error) const;
+    Picture picture() const;
 
 private:
     struct Parts;

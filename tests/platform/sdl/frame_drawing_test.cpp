@@ -1,0 +1,260 @@
+// What the offscreen canvas draws of a small scene: sprites at their world size through the
+// camera, tints, bursts and trails that last their time, fills and texts of the interface.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render/particle_burst.h"
+#include "platform/scene/scene_fixture.h"
+#include "platform/sdl/offscreen_canvas.h"
+#include "platform/ui/window_animator.h"
+
+namespace fs = std::filesystem;
+using platform::sdl::Picture;
+using scene_testing::findObject;
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000FF;
+
+std::uint32_t red(std::uint32_t pixel) {
+    return pixel >> 24;
+}
+std::uint32_t green(std::uint32_t pixel) {
+    return (pixel >> 16) & 0xFF;
+}
+std::uint32_t blue(std::uint32_t pixel) {
+    return (pixel >> 8) & 0xFF;
+}
+
+bool allBlack(const Picture& picture) {
+    for (std::uint32_t pixel : picture.pixels)
+        if (pixel != kBlack)
+            return false;
+    return true;
+}
+
+// A 100x100 canvas on a camera that sees 10x10 world units: 10 pixels a unit. The catalogue
+// holds a plate 4 units across (an opaque picture of the game's) and the game's spark.
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path art = fs::path(STARHOP_ASSETS_DIR) / "art";
+        fs::create_directories(files.root() / "art");
+        fs::copy_file(art / "background.png", files.root() / "art" / "plate.png");
+        fs::copy_file(art / "spark.png", files.root() / "art" / "spark.png");
+        files.write("sprites.json", R"({
+            "plate": {"file": "art/plate.png", "size": [256, 256], "pixelsPerUnit": 64},
+            "spark": {"file": "art/spark.png", "size": [32, 32], "pixelsPerUnit": 100}
+        })");
+    }
+
+    // The scene's objects come after a black camera at the origin.
+    void load(const std::string& objects, int width = 100, int height = 100) {
+        files.write("scenes/drawn.json", R"({"objects": [
+            {"id": "camera", "name": "Camera", "position": [0, 0, -10], "components": [
+                {"type": "Camera", "fields": {"orthographicSize": 5,
+                                              "backgroundColor": [0, 0, 0, 1]}}]})" +
+                                             (objects.empty() ? "" : ", " + objects) + "]}");
+        std::string error;
+        canvas = platform::sdl::OffscreenCanvas::create(width, height, files.root(), error);
+        ASSERT_TRUE(canvas) << error;
+        log.setEchoToStderr(false);
+        engine = std::make_unique<platform::Engine>(platform::EngineServices{
+            .store = &store,
+            .log = &log,
+            .random = &random,
+            .strongRandom = &strongRandom,
+            .device = &device,
+            .backend = canvas.get(),
+        });
+        engine->setScenes({"drawn"}, loader.builder());
+        engine->loadScene(0);
+        frames(1);
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine->runFrame(1.0 / 60);
+    }
+    Picture paint() {
+        canvas->paint(*engine);
+        return canvas->picture();
+    }
+    platform::GameObject& object(const std::string& name) { return *findObject(*engine, name); }
+
+    scene_testing::TempAssets files;
+    platform::Assets assets{files.root()};
+    platform::ComponentRegistry registry;
+    platform::SceneLoader loader{assets, registry};
+    platform::MemoryStore store;
+    platform::DevLog log;
+    platform::Random random{7};
+    testing_support::ScriptedStrongRandom strongRandom;
+    platform::HeadlessDevice device;
+    std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+struct SpriteCase {
+    const char* name;
+    std::string plate;  // the plate's object, after the camera
+    int left;           // the columns and rows the plate covers, ends included
+    int right;
+    int top;
+    int bottom;
+};
+
+class Sprites : public Drawing, public testing::WithParamInterface<SpriteCase> {};
+
+// A pixel or two of each edge is blended; the test looks a little inside and outside.
+TEST_P(Sprites, StandAtTheirWorldSizeWhereTheCameraLooks) {
+    const SpriteCase& c = GetParam();
+    load(c.plate);
+    const Picture picture = paint();
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool inside =
+                x >= c.left + 2 && x <= c.right - 2 && y >= c.top + 2 && y <= c.bottom - 2;
+            const bool outside =
+                x < c.left - 1 || x > c.right + 1 || y < c.top - 1 || y > c.bottom + 1;
+            if (inside) {
+                ASSERT_NE(picture.at(x, y), kBlack) << "at " << x << "," << y;
+            }
+            if (outside) {
+                ASSERT_EQ(picture.at(x, y), kBlack) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, Sprites,
+    testing::Values(SpriteCase{"AtTheCentre",
+                               R"({"id": "p", "components": [
+                       {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})",
+                               30, 69, 30, 69},
+                    SpriteCase{"UpAndRightOfTheCentre",
+                               R"({"id": "p", "position": [2, 1, 0], "components": [
+                       {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})",
+                               50, 89, 20, 59},
+                    SpriteCase{"ScaledByItsObject",
+                               R"({"id": "p", "scale": [2, 0.5, 1], "components": [
+                       {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})",
+                               10, 89, 40, 59},
+                    SpriteCase{"TurnedAQuarter",
+                               R"({"id": "p", "scale": [2, 0.5, 1], "rotation": 90, "components": [
+                       {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})",
+                               40, 59, 10, 89}),
+    [](const testing::TestParamInfo<SpriteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Drawing, HiddenOrInactiveSpritesAreNotDrawn) {
+    load(R"({"id": "hidden", "components": [
+                {"type": "SpriteRenderer", "fields": {"sprite": "plate", "visible": false}}]},
+            {"id": "off", "active": false, "components": [
+                {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})");
+    EXPECT_TRUE(allBlack(paint()));
+}
+
+TEST_F(Drawing, ATintColoursTheSprite) {
+    load(R"({"id": "p", "components": [
+                {"type": "SpriteRenderer", "fields": {"sprite": "plate",
+                                                      "color": [1, 0, 0, 1]}}]})");
+    const Picture picture = paint();
+    for (int y = 35; y < 65; ++y) {
+        for (int x = 35; x < 65; ++x) {
+            ASSERT_EQ(green(picture.at(x, y)), 0u);
+            ASSERT_EQ(blue(picture.at(x, y)), 0u);
+        }
+    }
+    EXPECT_GT(red(picture.at(50, 50)), 0u);
+}
+
+TEST_F(Drawing, ABurstFliesOutWhileItLastsAndIsGoneAfter) {
+    load(R"({"id": "boom", "name": "Boom", "components": [
+                {"type": "ParticleBurst", "fields": {"count": 24, "lifetime": 0.5,
+                                                     "color": [1, 0.5, 0, 1]}}]})");
+    EXPECT_TRUE(allBlack(paint()));
+    object("Boom").getComponent<platform::ParticleBurst>()->Play();
+    frames(12);  // 0.2 s of its half second
+    const Picture flying = paint();
+    int lit = 0;
+    for (std::uint32_t pixel : flying.pixels) {
+        if (pixel != kBlack) {
+            ++lit;
+            EXPECT_LE(blue(pixel), green(pixel)) << "sparks wear the burst's colour";
+        }
+    }
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(flying.at(0, 0), kBlack) << "sparks stay near where the burst was played";
+    frames(24);
+    EXPECT_TRUE(allBlack(paint()));
+}
+
+TEST_F(Drawing, ATrailFollowsAMovingObjectAndFadesOnceItStops) {
+    load(R"({"id": "comet", "name": "Comet", "position": [-4, 0, 0], "components": [
+                {"type": "TrailRenderer", "fields": {"time": 0.5, "width": 1,
+                                                     "color": [1, 1, 1, 1]}}]})");
+    platform::Transform& comet = object("Comet").transform();
+    for (int i = 1; i <= 16; ++i) {
+        comet.setPosition({-4.0f + 0.5f * i, 0, 0});
+        frames(1);
+    }
+    const Picture moving = paint();
+    EXPECT_NE(moving.at(80, 50), kBlack) << "the trail's newest end, near the comet";
+    EXPECT_NE(moving.at(50, 50), kBlack) << "a quarter second behind it";
+    EXPECT_EQ(moving.at(50, 20), kBlack) << "beside the path";
+    frames(40);
+    EXPECT_TRUE(allBlack(paint()));
+}
+
+TEST_F(Drawing, AnImageFillsFromTheBottomUp) {
+    load(R"({"id": "bar", "components": [
+                {"type": "RectTransform", "fields": {"size": [1080, 1920]}},
+                {"type": "Image", "fields": {"color": [0, 1, 0, 1], "fillAmount": 0.25}}]})",
+         108, 192);
+    const Picture picture = paint();
+    EXPECT_EQ(picture.at(54, 100), kBlack);
+    EXPECT_EQ(picture.at(54, 140), kBlack);
+    EXPECT_EQ(picture.at(54, 150), 0x00FF00FFu);
+    EXPECT_EQ(picture.at(54, 190), 0x00FF00FFu);
+}
+
+TEST_F(Drawing, AWindowHalfOpenIsSeenThrough) {
+    load(R"({"id": "window", "name": "Window", "components": [
+                {"type": "WindowAnimator", "fields": {"panel": "panel"}}]},
+            {"id": "panel", "parent": "window", "components": [
+                {"type": "RectTransform", "fields": {"size": [1080, 1920]}},
+                {"type": "Image", "fields": {"color": [1, 1, 1, 1]}}]})",
+         108, 192);
+    EXPECT_EQ(paint().at(54, 96), 0xFFFFFFFFu);
+    object("Window").getComponent<platform::WindowAnimator>()->Play("Open");
+    frames(7);  // about half of its quarter second
+    const std::uint32_t half = red(paint().at(54, 96));
+    EXPECT_GT(half, 90u);
+    EXPECT_LT(half, 170u);
+}
+
+TEST_F(Drawing, TextIsDrawnInTheMiddleOfItsRectangle) {
+    load(R"({"id": "label", "components": [
+                {"type": "RectTransform", "fields": {"size": [1080, 400]}},
+                {"type": "Text", "fields": {"text": "Start 开始", "fontSize": 200}}]})",
+         108, 192);
+    const Picture picture = paint();
+    int lit = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            if (picture.at(x, y) != kBlack) {
+                ++lit;
+                EXPECT_TRUE(y > 76 && y < 116) << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
+}  // namespace
