@@ -106,7 +106,10 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
         platform::sdl::MixerSound::open(assetsRoot(), noSound);
 
     int exitCode = 0;
-    std::unique_ptr<DesktopSession> session = DesktopSession::open(options, window.get(), exitCode);
+    platform::sdl::DesktopWindow& shown = *window;
+    std::unique_ptr<DesktopSession> session =
+        DesktopSession::open(options, window.get(), exitCode,
+                             [&shown](const std::string& text) { shown.showNotice(text); });
     if (!session)
         return exitCode;
     platform::Engine& engine = session->engine();
@@ -169,7 +172,10 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
     if (!canvas)
         return refuse(error);
     int exitCode = 0;
-    std::unique_ptr<DesktopSession> session = DesktopSession::open(options, canvas.get(), exitCode);
+    platform::sdl::OffscreenCanvas& drawn = *canvas;
+    std::unique_ptr<DesktopSession> session =
+        DesktopSession::open(options, canvas.get(), exitCode,
+                             [&drawn](const std::string& text) { drawn.showNotice(text); });
     if (!session)
         return exitCode;
     if (int code = session->start(); code != 0)

@@ -170,9 +170,9 @@ struct DesktopSession::Parts {
 DesktopSession::DesktopSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 DesktopSession::~DesktopSession() = default;
 
-std::unique_ptr<DesktopSession> DesktopSession::open(const Options& options,
-                                                     platform::FrameBackend* backend,
-                                                     int& exitCode) {
+std::unique_ptr<DesktopSession> DesktopSession::open(
+    const Options& options, platform::FrameBackend* backend, int& exitCode,
+    std::function<void(const std::string&)> showNotice) {
     exitCode = 2;
     auto p = std::make_unique<Parts>();
     p->options = options;
@@ -253,8 +253,10 @@ std::unique_ptr<DesktopSession> DesktopSession::open(const Options& options,
         .ads = p->ads.get(),
     });
     platform::Engine& engine = *p->engine;
-    p->device.onToast = [&engine](const std::string& text) {
+    p->device.onToast = [&engine, showNotice](const std::string& text) {
         engine.trace("toast", {{"text", text}});
+        if (showNotice)
+            showNotice(text);
     };
     for (const auto& [key, value] : options.stored)
         p->store->setInt(key, value);

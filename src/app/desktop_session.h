@@ -5,6 +5,7 @@
 // backend. The caller decides how long a frame lasts.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/options.h"
@@ -19,8 +20,10 @@ class DesktopSession {
 public:
     // None, after a message on stderr, when the options name something unusable; then
     // exitCode is what the program returns.
-    static std::unique_ptr<DesktopSession> open(const Options& options,
-                                                platform::FrameBackend* backend, int& exitCode);
+    // The device's toast notices go to showNotice as well as to the trace.
+    static std::unique_ptr<DesktopSession> open(
+        const Options& options, platform::FrameBackend* backend, int& exitCode,
+        std::function<void(const std::string&)> showNotice = {});
     ~DesktopSession();
 
     platform::Engine& engine();

@@ -190,6 +190,10 @@ void DesktopWindow::waitUntilActive(const Engine& engine) {
     parts_->spaceTaps = 0;
 }
 
+void DesktopWindow::showNotice(const std::string& text) {
+    parts_->painter->showNotice(text);
+}
+
 void DesktopWindow::pollInput(Engine& engine) {
     Parts& p = *parts_;
     if (!p.pointerDowns.empty()) {

@@ -31,6 +31,9 @@ public:
     // Waits until the window is active again or closed, repainting it when it is uncovered.
     void waitUntilActive(const Engine& engine);
 
+    // A short notice over the game, as a phone shows a toast.
+    void showNotice(const std::string& text);
+
     void pollInput(Engine& engine) override;
     void draw(const Engine& engine) override;
 

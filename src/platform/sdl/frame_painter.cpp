@@ -1,6 +1,17 @@
 #include "platform/sdl/frame_painter.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine.h"
+
 namespace platform::sdl {
+namespace {
+
+constexpr double kNoticeSeconds = 2.5;
+constexpr double kNoticeFade = 0.3;  // of the end of it
+
+}  // namespace
 
 FramePainter::FramePainter(SDL_Renderer* renderer, const std::filesystem::path& assetsRoot)
     : renderer_(renderer),
@@ -10,6 +21,17 @@ FramePainter::FramePainter(SDL_Renderer* renderer, const std::filesystem::path& 
       world_(renderer, sprites_, catalogue_),
       ui_(renderer, sprites_, texts_) {}
 
+void FramePainter::observe(const Engine& engine) {
+    world_.observe(engine);
+    if (std::exchange(noticePending_, false))
+        noticeUntil_ = engine.clock().realTime + kNoticeSeconds;
+}
+
+void FramePainter::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticePending_ = true;
+}
+
 void FramePainter::paint(const Engine& engine) {
     int width = 0;
     int height = 0;
@@ -18,7 +40,12 @@ void FramePainter::paint(const Engine& engine) {
         return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     world_.paint(engine, width, height);
-    ui_.paint(engine, layoutUi(engine, width, height));
+    const UiLayout layout = layoutUi(engine, width, height);
+    ui_.paint(engine, layout);
+    const double left = noticeUntil_ - engine.clock().realTime;
+    if (!notice_.empty() && left > 0)
+        ui_.paintNotice(engine, layout, notice_,
+                        static_cast<float>(std::min(1.0, left / kNoticeFade)));
 }
 
 }  // namespace platform::sdl

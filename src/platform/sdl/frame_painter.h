@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/scene/assets.h"
 #include "platform/sdl/sprite_textures.h"
@@ -21,8 +22,10 @@ public:
     FramePainter(SDL_Renderer* renderer, const std::filesystem::path& assetsRoot);
 
     // Once after every frame of the engine, painted or not, so trails and bursts run on.
-    void observe(const Engine& engine) { world_.observe(engine); }
+    void observe(const Engine& engine);
     void paint(const Engine& engine);
+    // Shown over the game for a few seconds of real time from the next frame on.
+    void showNotice(std::string text);
 
 private:
     SDL_Renderer* renderer_;
@@ -31,6 +34,9 @@ private:
     TextTextures texts_;
     WorldPainter world_;
     UiPainter ui_;
+    std::string notice_;
+    bool noticePending_ = false;
+    double noticeUntil_ = 0;  // real time
 };
 
 }  // namespace platform::sdl

@@ -45,6 +45,10 @@ void OffscreenCanvas::draw(const Engine& engine) {
     parts_->painter->observe(engine);
 }
 
+void OffscreenCanvas::showNotice(const std::string& text) {
+    parts_->painter->showNotice(text);
+}
+
 void OffscreenCanvas::paint(const Engine& engine) {
     parts_->painter->paint(engine);
     SDL_RenderFlush(parts_->renderer);

@@ -21,6 +21,8 @@ public:
     ~OffscreenCanvas() override;
 
     void draw(const Engine& engine) override;
+    // A short notice over the game, as a phone shows a toast.
+    void showNotice(const std::string& text);
     void paint(const Engine& engine);
     // What was painted last, as a PNG file or in memory.
     bool savePng(const std::filesystem::path& file, std::string& error) const;

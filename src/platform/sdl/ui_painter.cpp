@@ -17,6 +17,11 @@ constexpr Color kDisabled{0.6f, 0.6f, 0.6f, 0.6f};
 // Text casts a soft shadow, so that it reads on the star field and on bright plates.
 constexpr float kShadowOpacity = 0.45f;
 constexpr float kShadowOffset = 3;  // reference units
+// The device's notice, as a phone shows a toast: reference units.
+constexpr float kNoticeFontSize = 40;
+constexpr float kNoticeWidth = 860;
+constexpr float kNoticePadding = 28;
+constexpr float kNoticeRise = 300;  // its middle above the bottom of the screen
 
 Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -83,6 +88,24 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,
                 {0, 0, 0, color.a * kShadowOpacity});
     drawPicture(renderer_, picture.texture, centre, w, h, 0, color);
+}
+
+void UiPainter::paintNotice(const Engine& engine, const UiLayout& layout, const std::string& text,
+                            float opacity) {
+    const float s = layout.pixelsPerUnit;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(kNoticeFontSize * s)));
+    const TextPicture& picture =
+        texts_.picture(text, pixelSize, static_cast<int>(kNoticeWidth * s), engine.log());
+    if (!picture.texture)
+        return;
+    const float pad = kNoticePadding * s;
+    const SDL_FPoint centre{layout.width / 2.0f, layout.height - kNoticeRise * s};
+    const SDL_FRect plate{centre.x - picture.width / 2.0f - pad,
+                          centre.y - picture.height / 2.0f - pad, picture.width + 2 * pad,
+                          picture.height + 2 * pad};
+    fillRect(renderer_, plate, {0.08f, 0.08f, 0.12f, 0.85f * opacity});
+    drawPicture(renderer_, picture.texture, centre, static_cast<float>(picture.width),
+                static_cast<float>(picture.height), 0, {1, 1, 1, opacity});
 }
 
 void UiPainter::paint(const Engine& engine, const UiLayout& layout) {

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/ui_layout.h"
@@ -17,6 +19,9 @@ public:
         : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
     void paint(const Engine& engine, const UiLayout& layout);
+    // A short notice of the device over everything, low on the screen.
+    void paintNotice(const Engine& engine, const UiLayout& layout, const std::string& text,
+                     float opacity);
 
 private:
     void paintImage(const Engine& engine, const UiElement& element, Color tint);

@@ -257,4 +257,23 @@ TEST_F(Drawing, TextIsDrawnInTheMiddleOfItsRectangle) {
     EXPECT_GT(lit, 100);
 }
 
+TEST_F(Drawing, ANoticeShowsLowOnTheScreenForAFewSeconds) {
+    load("", 108, 192);
+    canvas->showNotice("No video is ready yet.");
+    frames(1);
+    const Picture shown = paint();
+    int lit = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            if (shown.at(x, y) != kBlack) {
+                ++lit;
+                EXPECT_GT(y, 96) << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(lit, 100);
+    frames(160);
+    EXPECT_TRUE(allBlack(paint()));
+}
+
 }  // namespace
