@@ -196,18 +196,26 @@ INSTANTIATE_TEST_SUITE_P(OutsideTheParentOrCrossed, BadAnchors,
                          testing::Values(R"("anchorMin": [-0.1, 0])", R"("anchorMax": [1, 1.5])",
                                          R"("anchorMin": [0.8, 0], "anchorMax": [0.2, 1])"));
 
-// The race scene as shipped, every window shown: no button may fall off a phone-shaped, a
-// square or a landscape window.
-TEST(RaceLayout, KeepsEveryButtonOnScreenOnAnyWindowShape) {
+// The race scene as shipped, on a phone-shaped, a square and a landscape window.
+class RaceLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        starhop::app::registerGameComponents(registry);
+        loader.install(*run);
+        run->loadScene(0);
+        run.frames(1);
+    }
+
     testing_support::TestEngine run{{{"saveKey", 1}}, false};
     platform::Assets assets;
     platform::ComponentRegistry registry;
-    starhop::app::registerGameComponents(registry);
-    platform::SceneLoader loader(assets, registry);
-    loader.install(*run);
-    run->loadScene(0);
-    run.frames(1);
-    for (Screen screen : {Screen{540, 960, 0}, Screen{1080, 1080, 0}, Screen{1600, 900, 0}}) {
+    platform::SceneLoader loader{assets, registry};
+    const Screen screens[3] = {{540, 960, 0}, {1080, 1080, 0}, {1600, 900, 0}};
+};
+
+// Every window shown: no button may fall off the screen.
+TEST_F(RaceLayout, KeepsEveryButtonOnScreenOnAnyWindowShape) {
+    for (Screen screen : screens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         const UiLayout layout =
             layoutUi(*run, screen.width, screen.height, {.includeInactive = true});
@@ -224,6 +232,20 @@ TEST(RaceLayout, KeepsEveryButtonOnScreenOnAnyWindowShape) {
             EXPECT_LE(r.y + r.h, screen.height);
         }
         EXPECT_GT(buttons, 0);
+    }
+}
+
+TEST_F(RaceLayout, ATapInAnyCornerOfTheWindowReachesTheTapArea) {
+    for (Screen screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const UiLayout layout = layoutUi(*run, screen.width, screen.height);
+        const float right = screen.width - 2.0f;
+        const float bottom = screen.height - 2.0f;
+        for (auto [x, y] :
+             {std::pair{2.0f, 2.0f}, {right, 2.0f}, {2.0f, bottom}, {right, bottom}}) {
+            platform::Component* target = pointerTargetAt(layout, x, y);
+            EXPECT_TRUE(target && dynamic_cast<platform::TapArea*>(target)) << x << "," << y;
+        }
     }
 }
 
