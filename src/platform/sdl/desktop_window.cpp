@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/frame_painter.h"
@@ -19,6 +20,25 @@ bool hasDisplay() {
     };
     // A video driver asked for by name (offscreen, for one) needs no display server.
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// Whether the renderer draws through OpenGL that the processor emulates (Mesa's llvmpipe,
+// on a machine without a graphics card): SDL's own software renderer draws this game at a
+// third of the cost there.
+bool drawsThroughEmulatedGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        !std::string_view(info.name).starts_with("opengl"))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view device(reinterpret_cast<const char*>(name));
+    return device.find("llvmpipe") != std::string_view::npos ||
+           device.find("softpipe") != std::string_view::npos;
 }
 
 }  // namespace
@@ -148,8 +168,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
     }
     SDL_SetWindowMinimumSize(parts->window, 200, 200);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer hands its frame straight to the window system; by default SDL
+    // would pass it through OpenGL, which costs most of a frame where that is emulated.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     parts->renderer =
         SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (parts->renderer && !(asked && *asked) && drawsThroughEmulatedGl(parts->renderer)) {
+        SDL_DestroyRenderer(parts->renderer);
+        parts->renderer = nullptr;
+    }
     if (!parts->renderer)
         parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
     if (!parts->renderer) {
