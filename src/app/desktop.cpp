@@ -7,8 +7,8 @@
 #include <iostream>
 #include <thread>
 
-#include "app/desktop_session.h"
 #include "app/runner.h"
+#include "app/session.h"
 #include "platform/audio/sound_output.h"
 #include "platform/dev_log.h"
 #include "platform/sdl/desktop_window.h"
@@ -107,9 +107,9 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
 
     int exitCode = 0;
     platform::sdl::DesktopWindow& shown = *window;
-    std::unique_ptr<DesktopSession> session =
-        DesktopSession::open(options, window.get(), exitCode,
-                             [&shown](const std::string& text) { shown.showNotice(text); });
+    std::unique_ptr<Session> session =
+        Session::open(options, window.get(), exitCode,
+                      [&shown](const std::string& text) { shown.showNotice(text); });
     if (!session)
         return exitCode;
     platform::Engine& engine = session->engine();
@@ -173,9 +173,9 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
         return refuse(error);
     int exitCode = 0;
     platform::sdl::OffscreenCanvas& drawn = *canvas;
-    std::unique_ptr<DesktopSession> session =
-        DesktopSession::open(options, canvas.get(), exitCode,
-                             [&drawn](const std::string& text) { drawn.showNotice(text); });
+    std::unique_ptr<Session> session =
+        Session::open(options, canvas.get(), exitCode,
+                      [&drawn](const std::string& text) { drawn.showNotice(text); });
     if (!session)
         return exitCode;
     if (int code = session->start(); code != 0)

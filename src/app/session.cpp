@@ -1,4 +1,4 @@
-#include "app/desktop_session.h"
+#include "app/session.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +24,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
+#include "platform/web/curl_web_service.h"
 #include "privacy/privacy_policy.h"
 
 namespace starhop::app {
@@ -147,7 +148,7 @@ std::filesystem::path assetsRoot() {
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(STARHOP_ASSETS_DIR);
 }
 
-struct DesktopSession::Parts {
+struct Session::Parts {
     Options options;
     platform::DevLog log;
     std::unique_ptr<platform::SettingsStore> store;
@@ -157,6 +158,7 @@ struct DesktopSession::Parts {
     platform::SystemStrongRandom strongRandom;
     platform::HeadlessDevice device;
     std::unique_ptr<platform::AdNetwork> ads;
+    std::unique_ptr<platform::CurlWebService> web;
     platform::MemoryAnalytics memoryAnalytics;
     std::optional<platform::DesktopAnalytics> desktopAnalytics;
     std::optional<platform::DesktopCrashReporter> crashReporter;
@@ -167,12 +169,12 @@ struct DesktopSession::Parts {
     std::unique_ptr<Autoplay> autoplay;
 };
 
-DesktopSession::DesktopSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
-DesktopSession::~DesktopSession() = default;
+Session::Session(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+Session::~Session() = default;
 
-std::unique_ptr<DesktopSession> DesktopSession::open(
-    const Options& options, platform::FrameBackend* backend, int& exitCode,
-    std::function<void(const std::string&)> showNotice) {
+std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBackend* backend,
+                                       int& exitCode,
+                                       std::function<void(const std::string&)> showNotice) {
     exitCode = 2;
     auto p = std::make_unique<Parts>();
     p->options = options;
@@ -239,6 +241,12 @@ std::unique_ptr<DesktopSession> DesktopSession::open(
     }
 
     p->assets = std::make_unique<platform::Assets>(assetsRoot());
+    try {
+        p->web = platform::openRunWebService(*p->assets, options.promoUrl);
+    } catch (const platform::SceneError& error) {
+        say(error.what());
+        return nullptr;
+    }
     p->loader = std::make_unique<platform::SceneLoader>(*p->assets, p->registry);
     p->engine = std::make_unique<platform::Engine>(platform::EngineServices{
         .store = p->store.get(),
@@ -251,6 +259,7 @@ std::unique_ptr<DesktopSession> DesktopSession::open(
         .analytics = analytics,
         .crash = p->crashReporter ? &*p->crashReporter : nullptr,
         .ads = p->ads.get(),
+        .web = p->web.get(),
     });
     platform::Engine& engine = *p->engine;
     p->device.onToast = [&engine, showNotice](const std::string& text) {
@@ -271,14 +280,14 @@ std::unique_ptr<DesktopSession> DesktopSession::open(
             parts.autoplay->play();
     });
     exitCode = 0;
-    return std::unique_ptr<DesktopSession>(new DesktopSession(std::move(p)));
+    return std::unique_ptr<Session>(new Session(std::move(p)));
 }
 
-platform::Engine& DesktopSession::engine() {
+platform::Engine& Session::engine() {
     return *parts_->engine;
 }
 
-int DesktopSession::start() {
+int Session::start() {
     try {
         parts_->loader->install(*parts_->engine);
         if (parts_->engine->sceneNames().empty()) {
@@ -293,7 +302,7 @@ int DesktopSession::start() {
     return 0;
 }
 
-bool DesktopSession::runFrame(double realDelta) {
+bool Session::runFrame(double realDelta) {
     try {
         parts_->engine->runFrame(realDelta);
     } catch (const platform::SceneError& error) {
@@ -303,7 +312,7 @@ bool DesktopSession::runFrame(double realDelta) {
     return true;
 }
 
-bool DesktopSession::finished() const {
+bool Session::finished() const {
     const platform::Engine& engine = *parts_->engine;
     if (engine.hasQuit())
         return true;

@@ -1,8 +1,8 @@
 #pragma once
-// One program run for the desktop window and for screenshots: the settings store, trace,
-// script, random sources, device, ads, analytics and crash reports that the options ask
-// for, built as the headless runner builds them, around an engine with the caller's
-// backend. The caller decides how long a frame lasts.
+// One program run, headless, in the window or for a screenshot: the settings store, trace,
+// script, random sources, device, ads, web requests, analytics and crash reports that the
+// options ask for, around an engine with the caller's backend (none when headless). The
+// caller decides how long a frame lasts.
 
 #include <filesystem>
 #include <functional>
@@ -16,15 +16,15 @@ namespace starhop::app {
 // The assets the game reads: STARHOP_ASSETS_DIR when set, else those of the build.
 std::filesystem::path assetsRoot();
 
-class DesktopSession {
+class Session {
 public:
     // None, after a message on stderr, when the options name something unusable; then
     // exitCode is what the program returns.
     // The device's toast notices go to showNotice as well as to the trace.
-    static std::unique_ptr<DesktopSession> open(
-        const Options& options, platform::FrameBackend* backend, int& exitCode,
-        std::function<void(const std::string&)> showNotice = {});
-    ~DesktopSession();
+    static std::unique_ptr<Session> open(const Options& options, platform::FrameBackend* backend,
+                                         int& exitCode,
+                                         std::function<void(const std::string&)> showNotice = {});
+    ~Session();
 
     platform::Engine& engine();
     // Loads the first scene: 0, or after a message on stderr the program's exit code.
@@ -36,7 +36,7 @@ public:
 
 private:
     struct Parts;
-    explicit DesktopSession(std::unique_ptr<Parts> parts);
+    explicit Session(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };
 
