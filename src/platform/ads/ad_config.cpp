@@ -129,16 +129,7 @@ std::vector<std::string> readTestDevices(const nlohmann::json& list, FieldContex
 AdConfig loadAdConfig(const Assets& assets) {
     const std::string file = "ads.json";
     const std::string shown = assets.displayName(file);
-    std::ifstream in(assets.root() / file, std::ios::binary);
-    if (!in)
-        throw SceneError(shown + ": the file is missing or cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(shown + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json root = *assets.readJson(file, false);
     FieldContext at(shown + ": ");
     requireKeys(root, {"android", "ios", "testDevices"}, at, "an object");
     AdConfig config;

@@ -48,9 +48,11 @@ public:
     // Read once and kept.
     const SceneDocument& templateDocument(std::string_view name);
 
-private:
-    // Missing: none when optional, else refused.
+    // A JSON file of the assets, such as a configuration file; refused with a SceneError
+    // naming it when it cannot be read or is not JSON. Missing: none when optional.
     std::optional<nlohmann::json> readJson(const std::string& relative, bool optional) const;
+
+private:
     std::string documentPath(std::string_view folder, std::string_view name) const;
     void loadSprites();
     void loadSounds();

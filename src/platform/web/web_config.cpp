@@ -63,18 +63,10 @@ WebConfig loadWebConfig(const Assets& assets) {
     const std::string file = "web.json";
     const std::string shown = assets.displayName(file);
     // Assets without the file configure no service at all, as a test's own often do.
-    if (!std::filesystem::exists(assets.root() / file))
+    const std::optional<nlohmann::json> read = assets.readJson(file, true);
+    if (!read)
         return {};
-    std::ifstream in(assets.root() / file, std::ios::binary);
-    if (!in)
-        throw SceneError(shown + ": the file cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(shown + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json& root = *read;
     FieldContext at(shown + ": ");
     requireKeys(root, at);
     WebConfig config;
