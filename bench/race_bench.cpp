@@ -8,48 +8,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/game_components.h"
-#include "platform/dev_log.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/store/settings_store.h"
+#include "bench_race.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A program run on the race scene of an assets directory, without a trace.
-struct RaceRun {
-    platform::MemoryStore store;
-    platform::DevLog log;
-    platform::Random random{2024};
-    platform::SystemStrongRandom strongRandom;
-    platform::HeadlessDevice device;
-    platform::Assets assets;
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::SceneLoader> loader;
-    std::unique_ptr<platform::Engine> engine;
-
+// The race before its start: the obstacles already orbit.
+struct RaceRun : bench::BenchRace {
     explicit RaceRun(fs::path assetsDir = STARHOP_ASSETS_DIR, int finishedRaces = 3)
-        : assets(std::move(assetsDir)) {
-        log.setEchoToStderr(false);
-        store.setInt("saveKey", 1);
-        store.setInt("saveKey_winkatka", finishedRaces);
-        starhop::app::registerGameComponents(registry);
-        loader = std::make_unique<platform::SceneLoader>(assets, registry);
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-        });
-        loader->install(*engine);
-        engine->loadScene(0);
-        engine->runFrame(1.0 / 60);
+        : BenchRace(std::move(assetsDir), finishedRaces, false) {
+        frame();
     }
 };
 

@@ -9,16 +9,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay.h"
-#include "app/game_components.h"
+#include "bench_race.h"
+
 #include "path/obstacle.h"
-#include "platform/dev_log.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/store/settings_store.h"
 #include "race/game_controller.h"
 #include "racers/bot.h"
 #include "racers/ray_fan.h"
@@ -27,43 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Race {
-    platform::MemoryStore store;
-    platform::DevLog log;
-    platform::Random random{77};
-    platform::SystemStrongRandom strongRandom;
-    platform::HeadlessDevice device;
-    platform::Assets assets;
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::SceneLoader> loader;
-    std::unique_ptr<platform::Engine> engine;
-    std::unique_ptr<starhop::app::Autoplay> autoplay;
-
-    explicit Race(fs::path assetsDir = STARHOP_ASSETS_DIR) : assets(std::move(assetsDir)) {
-        log.setEchoToStderr(false);
-        store.setInt("saveKey", 1);
-        store.setInt("saveKey_winkatka", 9);  // the quickest computer racers
-        starhop::app::registerGameComponents(registry);
-        loader = std::make_unique<platform::SceneLoader>(assets, registry);
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-        });
-        autoplay = std::make_unique<starhop::app::Autoplay>(*engine);
-        engine->setFrameStartHook([this] { autoplay->play(); });
-        loader->install(*engine);
-        engine->loadScene(0);
-    }
+// The quickest computer racers, and the player on autoplay.
+struct Race : bench::BenchRace {
+    explicit Race(fs::path assetsDir = STARHOP_ASSETS_DIR)
+        : BenchRace(std::move(assetsDir), 9, true) {}
 
     // Until the connecting window has let the race begin.
     void startRace() {
         for (int i = 0; i < 600 && !starhop::GameController::isStarted.get(); ++i)
             frame();
     }
-    void frame() { engine->runFrame(1.0 / 60); }
 };
 
 // Frames of racing, race after race: the figure to read is frames per second.
