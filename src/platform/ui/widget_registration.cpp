@@ -1,6 +1,7 @@
 #include "platform/ui/widget_registration.h"
 
 #include "platform/scene/component_registry.h"
+#include "platform/ui/active_switch.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -9,6 +10,9 @@
 namespace platform {
 
 void registerWidgetComponents(ComponentRegistry& registry) {
+    registry.component<ActiveSwitch>("ActiveSwitch")
+        .operation("Show", &ActiveSwitch::Show)
+        .operation("Hide", &ActiveSwitch::Hide);
     registry.component<RectTransform>("RectTransform")
         .field("size", &RectTransform::size)
         .field("pivot", &RectTransform::pivot)
