@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include "audio/audio_settings.h"
+
 #include "platform/engine.h"
 
 namespace starhop {
@@ -14,6 +16,18 @@ void AudioManager::onCreated() {
     }
     instance = platform::Ref<AudioManager>(this);
     engine.keepAlive(gameObject());
+    DisableSound(!AudioSettings::SoundIsEnable());
+    DisableMusic(!AudioSettings::MusicIsEnable());
+}
+
+void AudioManager::DisableMusic(bool off) {
+    if (MusicSource)
+        MusicSource->setOn(!off);
+}
+
+void AudioManager::DisableSound(bool off) {
+    if (SoundSource)
+        SoundSource->setOn(!off);
 }
 
 void AudioManager::PlaySound(SoundType type, float /*scale*/) {

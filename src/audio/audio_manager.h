@@ -29,6 +29,9 @@ public:
     void PlaySound(SoundType type, float scale = 1.0f);
     // Starts the track from the beginning, also when it is already playing.
     void PlayMusic(MusicType type);
+    // True switches the channel off, false on again.
+    void DisableMusic(bool off);
+    void DisableSound(bool off);
 
 protected:
     void onCreated() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/audio_manager.h"
+#include "audio/audio_settings.h"
 #include "platform/audio/sound_registration.h"
 
 namespace starhop {
@@ -33,6 +34,28 @@ Refusal checkAudioManager(const AudioManager& audio) {
 
 }  // namespace
 
+}  // namespace starhop
+
+namespace platform {
+
+// A switch's kind is written by its name, "music" or "sound".
+template <>
+struct FieldCodec<starhop::AudioSettings::AudioType> {
+    static void read(const nlohmann::json& value, starhop::AudioSettings::AudioType& out,
+                     FieldContext& at) {
+        if (value == "music")
+            out = starhop::AudioSettings::AudioType::music;
+        else if (value == "sound")
+            out = starhop::AudioSettings::AudioType::sound;
+        else
+            at.fail("expected \"music\" or \"sound\", got " + value.dump());
+    }
+};
+
+}  // namespace platform
+
+namespace starhop {
+
 void registerAudioComponents(platform::ComponentRegistry& registry) {
     platform::registerSoundComponents(registry);
     registry.component<AudioManager>("AudioManager")
@@ -41,6 +64,16 @@ void registerAudioComponents(platform::ComponentRegistry& registry) {
         .field("Musics", &AudioManager::Musics)
         .field("Sounds", &AudioManager::Sounds)
         .check(checkAudioManager);
+    registry.record<AudioSettings::AudioData>("AudioData")
+        .field("objON", &AudioSettings::AudioData::objON)
+        .field("objOFF", &AudioSettings::AudioData::objOFF);
+    registry.component<AudioSettings>("AudioSettings")
+        .field("audioType", &AudioSettings::audioType)
+        .field("audioData", &AudioSettings::audioData)
+        .operation("ChangeAudio", &AudioSettings::ChangeAudio);
+    registry.component<PlaySound>("PlaySound")
+        .field("SoundType", &PlaySound::SoundType)
+        .operation("OnClick_PlaySound", &PlaySound::OnClick_PlaySound);
 }
 
 }  // namespace starhop
