@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/audio_manager.h"
-#include "platform/ads/ad_network.h"
 #include "platform/engine.h"
 #include "race/scenes_controller.h"
 #include "racers/player.h"

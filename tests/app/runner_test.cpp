@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,20 +51,9 @@ protected:
     }
 
     Result runStarhop(const std::string& args, const std::string& env = "") {
-        fs::path errFile = dir / "stderr.txt";
-        std::string command = env + " " + STARHOP_BIN + " " + args + " 2>" + errFile.string();
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            result.out.append(buffer.data(), n);
-        int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::ostringstream text;
-        text << in.rdbuf();
-        result.err = text.str();
-        return result;
+        testing_support::ProgramResult run =
+            testing_support::runProgram(env, args, dir / "stderr.txt");
+        return Result{run.exitCode, std::move(run.out), std::move(run.err)};
     }
 };
 

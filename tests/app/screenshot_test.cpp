@@ -14,17 +14,14 @@
 #include <string>
 
 #include "platform/sdl/picture.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 using platform::sdl::Picture;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = testing_support::ProgramResult;
 
 class Screenshot : public testing::Test {
 protected:
@@ -43,21 +40,8 @@ protected:
 
     // No display is reachable from the program: every run here is independent of one.
     Result runStarhop(const std::string& args) {
-        fs::path errFile = dir / "stderr.txt";
-        std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
-                              STARHOP_BIN + " " + args + " 2>" + errFile.string();
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            result.out.append(buffer.data(), n);
-        int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::ostringstream text;
-        text << in.rdbuf();
-        result.err = text.str();
-        return result;
+        return testing_support::runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                           args, dir / "stderr.txt");
     }
 
     // A screenshot of a seeded run on a memory store, with the lesson already learnt unless
