@@ -51,6 +51,22 @@ std::string readOptionalFile(const nlohmann::json& entry, FieldContext& at) {
     return file;
 }
 
+// A list of file names in a folder, each usable and none twice.
+std::vector<std::string> readNameList(const nlohmann::json& list, FieldContext& at,
+                                      const char* what) {
+    std::vector<std::string> names;
+    FieldCodec<std::vector<std::string>>::read(list, names, at);
+    std::set<std::string, std::less<>> seen;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto step = at.element(i);
+        if (!isSafeName(names[i]))
+            at.fail(expected(std::string("a ") + what + " name", names[i]));
+        if (!seen.insert(names[i]).second)
+            at.fail("the " + std::string(what) + " \"" + names[i] + "\" is listed twice");
+    }
+    return names;
+}
+
 }  // namespace
 
 Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
@@ -186,17 +202,7 @@ std::vector<std::string> Assets::sceneNames() {
     const std::string file = "scenes.json";
     nlohmann::json list = *readJson(file, false);
     FieldContext at(displayName(file) + ": ");
-    std::vector<std::string> names;
-    FieldCodec<std::vector<std::string>>::read(list, names, at);
-    std::set<std::string, std::less<>> seen;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto step = at.element(i);
-        if (!isSafeName(names[i]))
-            at.fail(expected("a scene name", names[i]));
-        if (!seen.insert(names[i]).second)
-            at.fail("the scene \"" + names[i] + "\" is listed twice");
-    }
-    return names;
+    return readNameList(list, at, "scene");
 }
 
 std::string Assets::documentPath(std::string_view folder, std::string_view name) const {
@@ -210,7 +216,26 @@ std::string Assets::documentPath(std::string_view folder, std::string_view name)
 SceneDocument Assets::scene(std::string_view name) {
     std::string relative = documentPath("scenes", name);
     nlohmann::json root = *readJson(relative, false);
-    return parseSceneDocument(root, std::string(name), displayName(relative), DocumentKind::Scene);
+    std::vector<std::string> includeNames;
+    if (auto list = root.is_object() ? root.find("include") : root.end(); list != root.end()) {
+        FieldContext at(displayName(relative) + ": ");
+        auto step = at.member("include");
+        includeNames = readNameList(*list, at, "scene file");
+        for (std::size_t i = 0; i < includeNames.size(); ++i)
+            if (includeNames[i] == name) {
+                auto element = at.element(i);
+                at.fail("a scene does not include its own main file");
+            }
+    }
+    std::vector<nlohmann::json> roots;
+    std::vector<DocumentFile> included;
+    roots.reserve(includeNames.size());
+    for (const std::string& part : includeNames)
+        roots.push_back(*readJson(documentPath("scenes", part), false));
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        included.push_back({roots[i], displayName(documentPath("scenes", includeNames[i]))});
+    return parseSceneDocument(root, std::string(name), displayName(relative), DocumentKind::Scene,
+                              included);
 }
 
 bool Assets::hasTemplate(std::string_view name) const {

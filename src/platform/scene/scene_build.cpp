@@ -19,7 +19,7 @@ SceneBuild::~SceneBuild() {
 }
 
 std::string SceneBuild::where(std::size_t object) const {
-    return document_.file + ": " + document_.objectLabel(object) + ", ";
+    return document_.placeOf(object) + ", ";
 }
 
 const ComponentRegistry& SceneBuild::registry() const {

@@ -40,18 +40,28 @@ void readIfPresent(const nlohmann::json& object, const char* key, T& out, FieldC
     FieldCodec<T>::read(*it, out, at);
 }
 
-std::string objectLabel(const ObjectEntry& entry, std::size_t index) {
+std::string objectLabel(const ObjectEntry& entry) {
     if (!entry.id.empty())
         return "object \"" + entry.id + "\"";
-    return "objects[" + std::to_string(index) + "] \"" + entry.name + "\"";
+    return "objects[" + std::to_string(entry.indexInFile) + "] \"" + entry.name + "\"";
 }
 
 class Parser {
 public:
     Parser(SceneDocument& document) : document_(document) {}
 
-    void parse(const nlohmann::json& root) {
-        FieldContext top(document_.file + ": ");
+    void parse(const nlohmann::json& root, const std::vector<DocumentFile>& included) {
+        parseFile(root, document_.file, true);
+        for (const DocumentFile& part : included)
+            parseFile(part.root, part.file, false);
+        if (document_.kind == DocumentKind::Template && document_.objects.empty())
+            FieldContext(document_.file + ": ").fail("a template needs at least its root object");
+    }
+
+private:
+    void parseFile(const nlohmann::json& root, const std::string& file, bool isMain) {
+        file_ = file;
+        FieldContext top(file_ + ": ");
         if (!root.is_object())
             top.fail(expected("an object with \"objects\"", root));
         {
@@ -64,27 +74,30 @@ public:
             for (std::size_t i = 0; i < objects->size(); ++i)
                 parseObject((*objects)[i], i);
         }
+        // The scene's loader has read and checked the list of included files.
+        bool mayInclude = isMain && document_.kind == DocumentKind::Scene;
         for (const auto& [key, value] : root.items())
-            if (key != "objects") {
+            if (key != "objects" && !(key == "include" && mayInclude)) {
                 auto step = top.member(key);
-                top.fail("unknown key");
+                top.fail(key == "include" ? "only a scene's main file includes others"
+                                          : "unknown key");
             }
-        if (document_.kind == DocumentKind::Template && document_.objects.empty())
-            top.fail("a template needs at least its root object");
     }
 
-private:
     void parseObject(const nlohmann::json& value, std::size_t index) {
-        FieldContext at(document_.file + ": objects[" + std::to_string(index) + "], ");
+        bool isTemplate = document_.kind == DocumentKind::Template;
+        FieldContext at(file_ + ": objects[" + std::to_string(index) + "], ");
         if (!value.is_object())
             at.fail(expected("an object", value));
         ObjectEntry entry;
+        entry.file = file_;
+        entry.indexInFile = index;
         readIfPresent(value, "id", entry.id, at);
         if (value.contains("id") && entry.id.empty())
             at.fail("an id is not empty");
         entry.name = entry.id.empty() ? "GameObject" : entry.id;
         readIfPresent(value, "name", entry.name, at);
-        const std::string where = document_.file + ": " + objectLabel(entry, index) + ", ";
+        const std::string where = file_ + ": " + objectLabel(entry) + ", ";
         at = FieldContext(where);
         refuseUnknownKeys(value, kObjectKeys, at);
         claimId(entry.id, at);
@@ -100,11 +113,11 @@ private:
         readIfPresent(value, "rotation", entry.rotation, at);
         readIfPresent(value, "scale", entry.scale, at);
         readIfPresent(value, "keepAlive", entry.keepAlive, at);
-        if (entry.keepAlive && document_.kind == DocumentKind::Template) {
+        if (entry.keepAlive && isTemplate) {
             auto step = at.member("keepAlive");
             at.fail("only scene objects are kept alive; a clone goes with its scene");
         }
-        entry.parent = parentOf(value, index, at);
+        entry.parent = parentOf(value, document_.objects.size(), at);
         if (auto components = value.find("components"); components != value.end()) {
             auto step = at.member("components");
             if (!components->is_array())
@@ -172,10 +185,12 @@ private:
         if (id.empty())
             return;
         if (!ids_.emplace(id).second)
-            at.fail("the id \"" + id + "\" is used twice in the file");
+            at.fail("the id \"" + id + "\" is used twice in the " +
+                    (file_ == document_.file ? "file" : "scene"));
     }
 
     SceneDocument& document_;
+    std::string file_;
     std::set<std::string, std::less<>> ids_;
     std::map<std::string, std::size_t, std::less<>> objectIndex_;
 };
@@ -183,16 +198,20 @@ private:
 }  // namespace
 
 std::string SceneDocument::objectLabel(std::size_t index) const {
-    return platform::objectLabel(objects[index], index);
+    return platform::objectLabel(objects[index]);
+}
+
+std::string SceneDocument::placeOf(std::size_t index) const {
+    return objects[index].file + ": " + objectLabel(index);
 }
 
 SceneDocument parseSceneDocument(const nlohmann::json& root, std::string name, std::string file,
-                                 DocumentKind kind) {
+                                 DocumentKind kind, const std::vector<DocumentFile>& included) {
     SceneDocument document;
     document.name = std::move(name);
     document.file = std::move(file);
     document.kind = kind;
-    Parser(document).parse(root);
+    Parser(document).parse(root, included);
     return document;
 }
 

@@ -11,6 +11,11 @@
 // A parent comes before its children. A template's first object is its root and every
 // other object has a parent in the template; ids are the file's own. Only scene objects are
 // kept alive across scene loads: a clone goes with the scene it joins.
+//
+// A scene may be split over several files: its main file lists the others under
+// "include" (names of further files in the scenes folder, each {"objects": [...]}), and
+// their objects follow the main file's, file after file. Ids are shared by the whole
+// scene, so an included object may name a parent or a target in an earlier file.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +44,8 @@ struct ObjectEntry {
     Vec3 scale{1, 1, 1};
     bool keepAlive = false;
     std::vector<ComponentEntry> components;
+    std::string file;  // as messages name it: the main file or the included one
+    std::size_t indexInFile = 0;
 };
 
 enum class DocumentKind { Scene, Template };
@@ -51,10 +58,19 @@ struct SceneDocument {
 
     // How messages name object i: by its id, else by its place and name.
     std::string objectLabel(std::size_t index) const;
+    // Its file and its label, as the start of a message.
+    std::string placeOf(std::size_t index) const;
 };
 
-// Throws SceneError naming the file, the object and the key at fault.
+// One file of a document as read, with the name messages give it.
+struct DocumentFile {
+    const nlohmann::json& root;
+    std::string file;
+};
+
+// Throws SceneError naming the file, the object and the key at fault. `included` are the
+// files the main one includes, in its order.
 SceneDocument parseSceneDocument(const nlohmann::json& root, std::string name, std::string file,
-                                 DocumentKind kind);
+                                 DocumentKind kind, const std::vector<DocumentFile>& included = {});
 
 }  // namespace platform

@@ -185,3 +185,21 @@ TEST_F(SceneLoad, InstallGivesTheEngineTheCatalogueSceneList) {
 }
 
 }  // namespace
+
+TEST_F(SceneFixture, IncludedFilesFollowTheMainFileAndShareItsIds) {
+    files.write("scenes/split.json", R"({"include": ["split/windows"], "objects": [
+        {"id": "hud", "name": "Hud"},
+        {"id": "gen", "name": "Generator",
+         "components": [{"type": "Spawner", "fields": {"planet": "shopPlanet"}}]}
+    ]})");
+    files.write("scenes/split/windows.json", R"({"objects": [
+        {"id": "shop", "name": "Shop", "parent": "hud",
+         "components": [{"type": "Planet", "id": "shopPlanet", "fields": {"moon": "shopPlanet"}}]}
+    ]})");
+    loadScene("split");
+    GameObject* shop = scene_testing::findObject(*run, "Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->transform().parent(), scene_testing::findObject(*run, "Hud"));
+    EXPECT_EQ(run->findComponent<Spawner>()->planet.get(), shop->getComponent<Planet>());
+    EXPECT_EQ(journal(), (std::vector<std::string>{"created Generator", "created Shop"}));
+}
