@@ -1,6 +1,7 @@
 #include "app/game_components.h"
 
 #include "economy/coin_registration.h"
+#include "localization/localization_registration.h"
 #include "path/path_registration.h"
 #include "promo/promo_registration.h"
 #include "race/race_registration.h"
@@ -18,6 +19,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registerCoinComponents(registry);
     registerServiceComponents(registry);
     registerPromoComponents(registry);
+    registerLocalizationComponents(registry);
 }
 
 }  // namespace starhop::app
