@@ -1,0 +1,2 @@
+# emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 ()
+# The feature checks of sdl2-mixer's configure as this emcc answered them (tools/web-libs --record-checks).
