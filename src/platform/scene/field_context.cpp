@@ -48,10 +48,14 @@ std::string describeValue(const nlohmann::json& value) {
     if (shown.size() <= kShownLength)
         return shown;
     if (value.is_array())
-        return "an array of " + std::to_string(value.size()) + " values";
-    if (value.is_object())
-        return "an object";
-    return shown.substr(0, kShownLength - 4) + "...\"";
+        shown = "an array of " + std::to_string(value.size()) + " values";
+    else if (value.is_object())
+        shown = "an object";
+    else {
+        shown.resize(kShownLength - 4);
+        shown += "...\"";
+    }
+    return shown;
 }
 
 std::string quoted(std::string_view text) {

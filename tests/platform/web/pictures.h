@@ -4,6 +4,7 @@
 // logo as a real picture.
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,7 +63,8 @@ inline std::string jpeg(std::uint16_t width, std::uint16_t height) {
 }
 
 inline std::string logoBytes() {
-    std::ifstream in(std::string(STARHOP_ASSETS_DIR) + "/art/logo.png", std::ios::binary);
+    std::ifstream in(std::filesystem::path(STARHOP_ASSETS_DIR) / "art" / "logo.png",
+                     std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
