@@ -1,9 +1,15 @@
 #pragma once
 // A program run on the race scene of an assets directory for the benchmarks: in-memory
-// services, no trace, the tutorial done, and optionally the runner's autoplay.
+// services, no trace, the tutorial done and the privacy policy accepted, optionally the
+// runner's autoplay and a drawing backend. And copies of the shipped assets that a
+// benchmark reshapes to measure how the cost grows.
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/autoplay.h"
 #include "app/game_components.h"
@@ -29,10 +35,12 @@ struct BenchRace {
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<starhop::app::Autoplay> autoplay;
 
-    BenchRace(std::filesystem::path assetsDir, int finishedRaces, bool autoplayed)
+    BenchRace(std::filesystem::path assetsDir, int finishedRaces, bool autoplayed,
+              platform::FrameBackend* backend = nullptr)
         : assets(std::move(assetsDir)) {
         log.setEchoToStderr(false);
         store.setInt("saveKey", 1);
+        store.setInt("PrivacyAgree_SaveKey", 1);
         store.setInt("saveKey_winkatka", finishedRaces);
         starhop::app::registerGameComponents(registry);
         loader = std::make_unique<platform::SceneLoader>(assets, registry);
@@ -42,6 +50,7 @@ struct BenchRace {
             .random = &random,
             .strongRandom = &strongRandom,
             .device = &device,
+            .backend = backend,
         });
         if (autoplayed) {
             autoplay = std::make_unique<starhop::app::Autoplay>(*engine);
@@ -52,6 +61,48 @@ struct BenchRace {
     }
 
     void frame() { engine->runFrame(1.0 / 60); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+};
+
+// A copy of the shipped assets in a temporary folder, removed with the copy.
+class AssetsCopy {
+public:
+    explicit AssetsCopy(const std::string& name)
+        : dir_(std::filesystem::temp_directory_path() / ("starhop-bench-" + name)) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::copy(STARHOP_ASSETS_DIR, dir_, std::filesystem::copy_options::recursive);
+    }
+    ~AssetsCopy() { std::filesystem::remove_all(dir_); }
+    AssetsCopy(const AssetsCopy&) = delete;
+    AssetsCopy& operator=(const AssetsCopy&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Rewrites one JSON file of the copy, e.g. "scenes/race.json".
+    void edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) const {
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir_ / file));
+        change(doc);
+        std::ofstream(dir_ / file) << doc.dump();
+    }
+
+    // Rewrites the fields of the race's path generator.
+    void editPathGenerator(const std::function<void(nlohmann::json& fields)>& change) const {
+        edit("scenes/race.json", [&](nlohmann::json& scene) {
+            for (auto& object : scene["objects"]) {
+                if (!object.contains("components"))
+                    continue;
+                for (auto& component : object["components"])
+                    if (component["type"] == "PathGenerator")
+                        change(component["fields"]);
+            }
+        });
+    }
+
+private:
+    std::filesystem::path dir_;
 };
 
 }  // namespace bench

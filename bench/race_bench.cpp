@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -40,45 +39,29 @@ void BM_RaceSceneLoad(benchmark::State& state) {
 BENCHMARK(BM_RaceSceneLoad)->Unit(benchmark::kMicrosecond);
 
 // A copy of the assets whose race has `factor` times the points, each with its obstacles.
-fs::path scaledAssets(int factor) {
-    fs::path dir = fs::temp_directory_path() / ("starhop-bench-x" + std::to_string(factor));
-    fs::remove_all(dir);
-    fs::copy(STARHOP_ASSETS_DIR, dir, fs::copy_options::recursive);
-    fs::path scene = dir / "scenes" / "race.json";
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
-    for (auto& object : doc["objects"]) {
-        if (!object.contains("components"))
-            continue;
-        for (auto& component : object["components"]) {
-            if (component["type"] != "PathGenerator")
-                continue;
-            auto& fields = component["fields"];
-            nlohmann::json entries = fields["pointDatas"];
-            nlohmann::json scaled = nlohmann::json::array();
-            for (int i = 0; i < factor; ++i)
-                for (const auto& entry : entries)
-                    scaled.push_back(entry);
-            scaled.push_back(entries.back());
-            const int points = 10 * factor;
-            fields["pointDatas"] = scaled;
-            fields["minPoints"] = points;
-            fields["maxPoints"] = points + 1;
-        }
-    }
-    std::ofstream(scene) << doc.dump(1);
-    return dir;
+void scalePath(const bench::AssetsCopy& copy, int factor) {
+    copy.editPathGenerator([factor](nlohmann::json& fields) {
+        nlohmann::json entries = fields["pointDatas"];
+        nlohmann::json scaled = nlohmann::json::array();
+        for (int i = 0; i < factor; ++i)
+            for (const auto& entry : entries)
+                scaled.push_back(entry);
+        scaled.push_back(entries.back());
+        const int points = 10 * factor;
+        fields["pointDatas"] = scaled;
+        fields["minPoints"] = points;
+        fields["maxPoints"] = points + 1;
+    });
 }
 
 void BM_RaceFrameScaled(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
-    fs::path dir = scaledAssets(factor);
-    {
-        RaceRun run(dir, 0);
-        for (auto _ : state)
-            run.engine->runFrame(1.0 / 60);
-        state.counters["objects"] = static_cast<double>(run.engine->objectCount());
-    }
-    fs::remove_all(dir);
+    bench::AssetsCopy copy("x" + std::to_string(factor));
+    scalePath(copy, factor);
+    RaceRun run(copy.dir(), 0);
+    for (auto _ : state)
+        run.engine->runFrame(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(run.engine->objectCount());
 }
 BENCHMARK(BM_RaceFrameScaled)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

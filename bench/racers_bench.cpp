@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -62,108 +61,90 @@ void BM_BotLook(benchmark::State& state) {
 BENCHMARK(BM_BotLook);
 
 // A copy of the assets with `bots` computer racers and about ten obstacles per racer.
-fs::path crowdedAssets(int bots) {
-    fs::path dir = fs::temp_directory_path() / ("starhop-bench-bots" + std::to_string(bots));
-    fs::remove_all(dir);
-    fs::copy(STARHOP_ASSETS_DIR, dir, fs::copy_options::recursive);
-
-    fs::path pointFile = dir / "templates" / "point.json";
-    nlohmann::json point = nlohmann::json::parse(std::ifstream(pointFile));
-    nlohmann::json slots = nlohmann::json::array();
-    for (int i = 0; i <= bots; ++i) {
-        const double a = 2 * M_PI * i / (bots + 1);
-        point["objects"].push_back({{"id", "crowdSlot" + std::to_string(i)},
-                                    {"parent", "slots"},
-                                    {"position", {0.85 * std::sin(a), 0.85 * std::cos(a), -0.5}},
-                                    {"components", {{{"type", "StopPoint"}}}}});
-        slots.push_back("crowdSlot" + std::to_string(i));
-    }
-    for (auto& object : point["objects"])
-        if (object["id"] == "slots")
-            object["components"][0]["fields"]["stopPoints"] = slots;
-    std::ofstream(pointFile) << point.dump();
-
-    fs::path sceneFile = dir / "scenes" / "race.json";
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(sceneFile));
-    for (auto& object : scene["objects"]) {
-        if (!object.contains("components"))
-            continue;
-        for (auto& component : object["components"]) {
-            if (component["type"] != "PathGenerator")
-                continue;
-            auto& fields = component["fields"];
-            // The same points, each circled by more obstacles, so that the racers and the
-            // obstacles grow together while the path keeps its length.
-            nlohmann::json& entries = fields["pointDatas"];
-            std::size_t perPath = 0;
-            for (std::size_t i = 1; i + 1 < entries.size(); ++i)
-                perPath += entries[i]["obstacleDatas"].size();
-            const std::size_t repeats = (10 * static_cast<std::size_t>(bots)) / perPath + 1;
-            for (auto& entry : entries) {
-                nlohmann::json more = nlohmann::json::array();
-                for (std::size_t r = 0; r < repeats; ++r)
-                    for (auto obstacle : entry["obstacleDatas"]) {
-                        obstacle["startDegress"] = obstacle["startDegress"].get<double>() + 7.0 * r;
-                        more.push_back(obstacle);
-                    }
-                entry["obstacleDatas"] = more;
-            }
-            fields["minPoints"] = static_cast<int>(entries.size()) - 2;
-            fields["maxPoints"] = static_cast<int>(entries.size()) - 1;
+void crowd(const bench::AssetsCopy& copy, int bots) {
+    copy.edit("templates/point.json", [bots](nlohmann::json& point) {
+        nlohmann::json slots = nlohmann::json::array();
+        for (int i = 0; i <= bots; ++i) {
+            const double a = 2 * M_PI * i / (bots + 1);
+            point["objects"].push_back(
+                {{"id", "crowdSlot" + std::to_string(i)},
+                 {"parent", "slots"},
+                 {"position", {0.85 * std::sin(a), 0.85 * std::cos(a), -0.5}},
+                 {"components", {{{"type", "StopPoint"}}}}});
+            slots.push_back("crowdSlot" + std::to_string(i));
         }
-    }
-    nlohmann::json crowd = scene["objects"];
+        for (auto& object : point["objects"])
+            if (object["id"] == "slots")
+                object["components"][0]["fields"]["stopPoints"] = slots;
+    });
+    copy.editPathGenerator([bots](nlohmann::json& fields) {
+        // The same points, each circled by more obstacles, so that the racers and the
+        // obstacles grow together while the path keeps its length.
+        nlohmann::json& entries = fields["pointDatas"];
+        std::size_t perPath = 0;
+        for (std::size_t i = 1; i + 1 < entries.size(); ++i)
+            perPath += entries[i]["obstacleDatas"].size();
+        const std::size_t repeats = (10 * static_cast<std::size_t>(bots)) / perPath + 1;
+        for (auto& entry : entries) {
+            nlohmann::json more = nlohmann::json::array();
+            for (std::size_t r = 0; r < repeats; ++r)
+                for (auto obstacle : entry["obstacleDatas"]) {
+                    obstacle["startDegress"] = obstacle["startDegress"].get<double>() + 7.0 * r;
+                    more.push_back(obstacle);
+                }
+            entry["obstacleDatas"] = more;
+        }
+        fields["minPoints"] = static_cast<int>(entries.size()) - 2;
+        fields["maxPoints"] = static_cast<int>(entries.size()) - 1;
+    });
     // More computer racers, copies of the first one with their own explosions.
-    nlohmann::json bot, explosion;
-    for (const auto& object : scene["objects"]) {
-        if (object.value("id", "") == "bot1")
-            bot = object;
-        if (object.value("id", "") == "bot1Explosion")
-            explosion = object;
-    }
-    for (int i = 5; i <= bots; ++i) {
-        const std::string id = "crowdBot" + std::to_string(i);
-        nlohmann::json copy = bot, burst = explosion;
-        copy["id"] = id;
-        copy["name"] = "Bot" + std::to_string(i);
-        for (auto& component : copy["components"])
-            if (component["type"] == "Bot")
-                component["fields"]["explosionParticles"] = id + "Explosion";
-        burst["id"] = id + "Explosion";
-        burst["parent"] = id;
-        crowd.push_back(copy);
-        crowd.push_back(burst);
-    }
-    scene["objects"] = crowd;
-    std::ofstream(sceneFile) << scene.dump();
-    return dir;
+    copy.edit("scenes/race.json", [bots](nlohmann::json& scene) {
+        nlohmann::json bot, explosion;
+        for (const auto& object : scene["objects"]) {
+            if (object.value("id", "") == "bot1")
+                bot = object;
+            if (object.value("id", "") == "bot1Explosion")
+                explosion = object;
+        }
+        for (int i = 5; i <= bots; ++i) {
+            const std::string id = "crowdBot" + std::to_string(i);
+            nlohmann::json racer = bot, burst = explosion;
+            racer["id"] = id;
+            racer["name"] = "Bot" + std::to_string(i);
+            for (auto& component : racer["components"])
+                if (component["type"] == "Bot")
+                    component["fields"]["explosionParticles"] = id + "Explosion";
+            burst["id"] = id + "Explosion";
+            burst["parent"] = id;
+            scene["objects"].push_back(racer);
+            scene["objects"].push_back(burst);
+        }
+    });
 }
 
 // Racers die and finish as a race goes on, so each race is measured for its first ten
 // seconds and then begins again.
 void BM_CrowdedFrame(benchmark::State& state) {
     const int bots = static_cast<int>(state.range(0));
-    fs::path dir = crowdedAssets(bots);
-    {
-        Race race(dir);
-        race.startRace();
-        state.counters["bots"] =
-            static_cast<double>(race.engine->findComponents<starhop::Bot>().size());
-        state.counters["obstacles"] =
-            static_cast<double>(race.engine->findComponents<starhop::Obstacle>().size());
-        int frames = 0;
-        for (auto _ : state) {
+    bench::AssetsCopy copy("bots" + std::to_string(bots));
+    crowd(copy, bots);
+    Race race(copy.dir());
+    race.startRace();
+    state.counters["bots"] =
+        static_cast<double>(race.engine->findComponents<starhop::Bot>().size());
+    state.counters["obstacles"] =
+        static_cast<double>(race.engine->findComponents<starhop::Obstacle>().size());
+    int frames = 0;
+    for (auto _ : state) {
+        race.frame();
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            race.engine->loadScene(0);
             race.frame();
-            if (++frames % 600 == 0) {
-                state.PauseTiming();
-                race.engine->loadScene(0);
-                race.frame();
-                race.startRace();
-                state.ResumeTiming();
-            }
+            race.startRace();
+            state.ResumeTiming();
         }
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_CrowdedFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
