@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/frame_painter.h"
+#include "platform/sdl/pointer_gestures.h"
 #include "platform/ui/tap_area.h"
 
 namespace platform::sdl {
@@ -43,12 +44,22 @@ bool drawsThroughEmulatedGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+// What the pointer did, in drawable pixels, kept until the frame's input step lays the
+// interface out to see what it did it to.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Wheel };
+    Kind kind = Kind::Down;
+    SDL_FPoint at{};
+    float notches = 0;
+};
+
 struct DesktopWindow::Parts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<FramePainter> painter;
 
-    std::vector<SDL_FPoint> pointerDowns;  // in drawable pixels
+    std::vector<PointerEvent> pointer;
+    PointerGestures gestures;
     int spaceTaps = 0;
     bool backHeld = false;
     bool closed = false;
@@ -78,7 +89,15 @@ struct DesktopWindow::Parts {
         return {x * pixelsW / pointsW, y * pixelsH / pointsH};
     }
 
+    SDL_FPoint fingerAt(const SDL_TouchFingerEvent& finger) const {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {finger.x * w, finger.y * h};
+    }
+
     void handle(const SDL_Event& event) {
+        using Kind = PointerEvent::Kind;
         switch (event.type) {
             case SDL_QUIT:
                 closed = true;
@@ -109,20 +128,39 @@ struct DesktopWindow::Parts {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events of their own; SDL's copies as mouse clicks
                 // would press twice.
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     event.button.which != SDL_TOUCH_MOUSEID)
-                    pointerDowns.push_back(toPixels(static_cast<float>(event.button.x),
-                                                    static_cast<float>(event.button.y)));
+                    pointer.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                                       toPixels(static_cast<float>(event.button.x),
+                                                static_cast<float>(event.button.y))});
                 break;
-            case SDL_FINGERDOWN: {
-                int w = 0;
-                int h = 0;
-                SDL_GetRendererOutputSize(renderer, &w, &h);
-                pointerDowns.push_back({event.tfinger.x * w, event.tfinger.y * h});
+            case SDL_MOUSEMOTION:
+                // Only a held button drags; a mouse passing over the list scrolls nothing.
+                if ((event.motion.state & SDL_BUTTON_LMASK) &&
+                    event.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
+                                                            static_cast<float>(event.motion.y))});
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                pointer.push_back({Kind::Wheel,
+                                   toPixels(static_cast<float>(event.wheel.mouseX),
+                                            static_cast<float>(event.wheel.mouseY)),
+                                   event.wheel.preciseY * flip});
                 break;
             }
+            case SDL_FINGERDOWN:
+                pointer.push_back({Kind::Down, fingerAt(event.tfinger)});
+                break;
+            case SDL_FINGERMOTION:
+                pointer.push_back({Kind::Move, fingerAt(event.tfinger)});
+                break;
+            case SDL_FINGERUP:
+                pointer.push_back({Kind::Up, fingerAt(event.tfinger)});
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat)
                     ++spaceTaps;
@@ -214,7 +252,7 @@ void DesktopWindow::waitUntilActive(const Engine& engine) {
             parts_->repaint(engine);
     }
     // What was pressed while the game stood still is not for the game.
-    parts_->pointerDowns.clear();
+    parts_->pointer.clear();
     parts_->spaceTaps = 0;
 }
 
@@ -224,15 +262,31 @@ void DesktopWindow::showNotice(const std::string& text) {
 
 void DesktopWindow::pollInput(Engine& engine) {
     Parts& p = *parts_;
-    if (!p.pointerDowns.empty()) {
+    if (!p.pointer.empty()) {
         int width = 0;
         int height = 0;
         SDL_GetRendererOutputSize(p.renderer, &width, &height);
         const UiLayout layout = layoutUi(engine, width, height);
-        for (const SDL_FPoint& at : p.pointerDowns)
-            if (Component* target = pointerTargetAt(layout, at.x, at.y))
-                engine.input().queuePointerDown(*target);
-        p.pointerDowns.clear();
+        for (const PointerEvent& event : p.pointer) {
+            Component* press = nullptr;
+            switch (event.kind) {
+                case PointerEvent::Kind::Down:
+                    press = p.gestures.down(layout, event.at.x, event.at.y);
+                    break;
+                case PointerEvent::Kind::Move:
+                    p.gestures.move(layout, event.at.x, event.at.y);
+                    break;
+                case PointerEvent::Kind::Up:
+                    press = p.gestures.up(layout, event.at.x, event.at.y);
+                    break;
+                case PointerEvent::Kind::Wheel:
+                    p.gestures.wheel(layout, event.at.x, event.at.y, event.notches);
+                    break;
+            }
+            if (press)
+                engine.input().queuePointerDown(*press);
+        }
+        p.pointer.clear();
     }
     for (; p.spaceTaps > 0; --p.spaceTaps)
         if (auto* area = engine.findComponent<TapArea>())

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
 
@@ -33,6 +34,22 @@ struct Warp {
     }
     PixelRect apply(const PixelRect& r) const {
         return {r.x * k + tx, r.y * k + ty, r.w * k, r.h * k};
+    }
+};
+
+// What a scroll view lets be seen of the elements beneath it.
+struct Clip {
+    bool on = false;
+    PixelRect rect;
+
+    Clip within(const PixelRect& r) const {
+        if (!on)
+            return {true, r};
+        const float x0 = std::max(rect.x, r.x);
+        const float y0 = std::max(rect.y, r.y);
+        const float x1 = std::min(rect.x + rect.w, r.x + r.w);
+        const float y1 = std::min(rect.y + rect.h, r.y + r.h);
+        return {true, {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)}};
     }
 };
 
@@ -80,19 +97,28 @@ public:
                 continue;
             looks_[panel] = {0.8f + 0.2f * shown, shown};
         }
+        for (const ScrollView* view : engine.findComponents<ScrollView>(options_.includeInactive))
+            if (const GameObject* content = view->content.get())
+                scrolled_[content] = view;
     }
 
     void visit(const GameObject& object, const RefRect& parent, Vec2 offset, Warp warp,
-               float opacity) {
+               float opacity, Clip clip) {
         if (!options_.includeInactive && !object.activeInHierarchy())
             return;
         const Vec2 at = offset + object.transform().localPosition().xy();
         const auto look = looks_.find(&object);
+        const auto scrolled = scrolled_.find(&object);
         RefRect own = parent;
         Vec2 childOffset = at;
+        Clip childClip = clip;
         if (const auto* rect = object.getComponent<RectTransform>()) {
             own = place(*rect, parent, at);
             childOffset = {};
+            if (scrolled != scrolled_.end()) {
+                own.yMin += scrolled->second->scrollPosition();
+                own.yMax += scrolled->second->scrollPosition();
+            }
             const PixelRect pixels = toPixels(own);
             if (look != looks_.end()) {
                 const float s = look->second.scale;
@@ -102,16 +128,41 @@ public:
             }
             if (look != looks_.end())
                 opacity *= look->second.opacity;
-            layout_.elements.push_back({&object, rect, warp.apply(pixels), opacity,
-                                        layout_.pixelsPerUnit * warp.k, panels_.contains(&object)});
+            const PixelRect seen = warp.apply(pixels);
+            layout_.elements.push_back({&object, rect, seen, opacity,
+                                        layout_.pixelsPerUnit * warp.k, panels_.contains(&object),
+                                        clip.on, clip.rect});
+            if (object.getComponent<ScrollView>())
+                childClip = clip.within(seen);
         } else if (look != looks_.end()) {
             opacity *= look->second.opacity;
         }
+        if (scrolled != scrolled_.end() && object.getComponent<RectTransform>()) {
+            visitCells(object, *scrolled->second, own, warp, opacity, childClip);
+            return;
+        }
         for (const GameObject* child : object.transform().children())
-            visit(*child, own, childOffset, warp, opacity);
+            visit(*child, own, childOffset, warp, opacity, childClip);
     }
 
 private:
+    // A scroll view's content: each active child hangs in its cell of the grid, the first
+    // at the content's top.
+    void visitCells(const GameObject& content, const ScrollView& view, const RefRect& own,
+                    Warp warp, float opacity, Clip clip) {
+        const float centre = (own.xMin + own.xMax) / 2;
+        std::size_t index = 0;
+        for (const GameObject* child : content.transform().children()) {
+            RefRect cellRect = own;
+            if (child->activeSelf() && !child->destroyRequested()) {
+                const Rect cell = view.cell(index++);
+                cellRect = {centre + cell.xMin, own.yMax + cell.yMin, centre + cell.xMax,
+                            own.yMax + cell.yMax};
+            }
+            visit(*child, cellRect, {}, warp, opacity, clip);
+        }
+    }
+
     PixelRect toPixels(const RefRect& r) const {
         const float s = layout_.pixelsPerUnit;
         return {r.xMin * s, static_cast<float>(layout_.height) - r.yMax * s, (r.xMax - r.xMin) * s,
@@ -122,6 +173,7 @@ private:
     LayoutOptions options_;
     std::unordered_set<const GameObject*> panels_;
     std::unordered_map<const GameObject*, WindowLook> looks_;
+    std::unordered_map<const GameObject*, const ScrollView*> scrolled_;  // by content
 };
 
 }  // namespace
@@ -137,14 +189,14 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
     const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
     Walker walker(engine, layout, options);
     for (const GameObject* root : engine.roots())
-        walker.visit(*root, screen, {}, Warp{}, 1);
+        walker.visit(*root, screen, {}, Warp{}, 1, Clip{});
     return layout;
 }
 
 Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
     Component* tapArea = nullptr;
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
-        if (!it->pixels.contains(x, y) || !it->object->activeInHierarchy())
+        if (!it->shows(x, y) || !it->object->activeInHierarchy())
             continue;
         for (const auto& component : it->object->components()) {
             if (!dynamic_cast<PointerTarget*>(component.get()))
@@ -159,6 +211,18 @@ Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
             break;
     }
     return tapArea;
+}
+
+ScrollView* scrollViewAt(const UiLayout& layout, float x, float y) {
+    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
+        if (!it->shows(x, y) || !it->object->activeInHierarchy())
+            continue;
+        if (auto* view = it->object->getComponent<ScrollView>())
+            return view;
+        if (it->windowPanel)
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 #pragma once
 // Where the user interface stands on a screen of a given size: every element's rectangle in
-// pixels, back to front, with the fade and scale of the window animation it is under. The
+// pixels, back to front, with the fade and scale of the window animation it is under and
+// the clip of the scroll view it scrolls in. The
 // reference resolution is scaled to fit the screen, so all of it is always seen; root
 // elements hang in the whole screen, so elements anchored to an edge follow that edge on
 // any window shape. Drawing and pointer hit tests share it. It knows nothing of SDL.
@@ -14,6 +15,7 @@ class Component;
 class Engine;
 class GameObject;
 class RectTransform;
+class ScrollView;
 }  // namespace platform
 
 namespace platform::sdl {
@@ -40,6 +42,13 @@ struct UiElement {
     float pixelsPerUnit = 1;  // of the reference resolution, window animation included
     // The panel of a window: it takes the pointers that land on it and miss its buttons.
     bool windowPanel = false;
+    // Inside a scroll view only the part within `clip` is drawn and takes pointers.
+    bool clipped = false;
+    PixelRect clip;
+
+    bool shows(float px, float py) const {
+        return pixels.contains(px, py) && (!clipped || clip.contains(px, py));
+    }
 };
 
 struct UiLayout {
@@ -59,5 +68,9 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
 // What a pointer going down at the pixel lands on: the front-most pointer target under it,
 // any button before the tap area. None when nothing takes it.
 Component* pointerTargetAt(const UiLayout& layout, float x, float y);
+
+// The scroll view that a pointer going down at the pixel would drag: the front-most one
+// under it, unless a window's panel lies over it there.
+ScrollView* scrollViewAt(const UiLayout& layout, float x, float y);
 
 }  // namespace platform::sdl

@@ -31,9 +31,50 @@ SDL_FRect toSdl(const PixelRect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
+SDL_Rect wholePixels(const PixelRect& r) {
+    const int x = static_cast<int>(std::lround(r.x));
+    const int y = static_cast<int>(std::lround(r.y));
+    return {x, y, static_cast<int>(std::lround(r.x + r.w)) - x,
+            static_cast<int>(std::lround(r.y + r.h)) - y};
+}
+
 }  // namespace
 
-void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color tint) {
+// What a scroll view lets be seen of the element, with SDL's clip set to it for as long
+// as the element is drawn.
+class ElementClip {
+public:
+    ElementClip(SDL_Renderer* renderer, const UiElement& element) : renderer_(renderer) {
+        if (!element.clipped)
+            return;
+        on_ = true;
+        rect_ = wholePixels(element.clip);
+        SDL_RenderSetClipRect(renderer_, &rect_);
+    }
+    ~ElementClip() {
+        if (on_)
+            SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    ElementClip(const ElementClip&) = delete;
+    ElementClip& operator=(const ElementClip&) = delete;
+
+    bool empty() const { return on_ && (rect_.w <= 0 || rect_.h <= 0); }
+    // Narrows the clip for a while; restore() goes back to the element's own.
+    void narrow(SDL_Rect more) {
+        if (on_)
+            SDL_IntersectRect(&more, &rect_, &more);
+        SDL_RenderSetClipRect(renderer_, &more);
+    }
+    void restore() { SDL_RenderSetClipRect(renderer_, on_ ? &rect_ : nullptr); }
+
+private:
+    SDL_Renderer* renderer_;
+    bool on_ = false;
+    SDL_Rect rect_{};
+};
+
+void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color tint,
+                           ElementClip& clip) {
     const auto* image = element.object->getComponent<Image>();
     if (!image)
         return;
@@ -45,10 +86,11 @@ void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color
     const bool clipped = fill < 1;
     if (clipped) {
         const float top = dest.y + dest.h * (1 - fill);
-        const SDL_Rect clip{static_cast<int>(std::floor(dest.x)), static_cast<int>(std::round(top)),
-                            static_cast<int>(std::ceil(dest.w)) + 1,
-                            static_cast<int>(std::ceil(dest.y + dest.h - top)) + 1};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        const SDL_Rect fillClip{static_cast<int>(std::floor(dest.x)),
+                                static_cast<int>(std::round(top)),
+                                static_cast<int>(std::ceil(dest.w)) + 1,
+                                static_cast<int>(std::ceil(dest.y + dest.h - top)) + 1};
+        clip.narrow(fillClip);
     }
     SDL_Texture* texture =
         image->sprite ? sprites_.texture(*image->sprite.asset(), engine.log()) : nullptr;
@@ -63,7 +105,7 @@ void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color
         fillRect(renderer_, dest, color);
     }
     if (clipped)
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip.restore();
 }
 
 void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
@@ -116,7 +158,10 @@ void UiPainter::paint(const Engine& engine, const UiLayout& layout) {
         if (const auto* button = element.object->getComponent<Button>();
             button && !button->interactable)
             tint = times(tint, kDisabled);
-        paintImage(engine, element, tint);
+        ElementClip clip(renderer_, element);
+        if (clip.empty())
+            continue;
+        paintImage(engine, element, tint, clip);
         paintText(engine, layout, element, tint);
     }
     texts_.endFrame();

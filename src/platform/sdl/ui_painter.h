@@ -1,6 +1,7 @@
 #pragma once
 // The user interface over the world: each laid-out element's image (a sprite, stretched or
-// nine-sliced, or a plain colour, filled from the bottom up), then its text, centred.
+// nine-sliced, or a plain colour, filled from the bottom up), then its text, centred; what
+// lies in a scroll view is cut to the view.
 // A button that is not interactable is drawn dimmed.
 
 #include <SDL.h>
@@ -13,6 +14,8 @@
 
 namespace platform::sdl {
 
+class ElementClip;
+
 class UiPainter {
 public:
     UiPainter(SDL_Renderer* renderer, SpriteTextures& sprites, TextTextures& texts)
@@ -24,7 +27,7 @@ public:
                      float opacity);
 
 private:
-    void paintImage(const Engine& engine, const UiElement& element, Color tint);
+    void paintImage(const Engine& engine, const UiElement& element, Color tint, ElementClip& clip);
     void paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
                    Color tint);
 

@@ -1,13 +1,41 @@
 #include "platform/ui/widget_registration.h"
 
+#include <string>
+
 #include "platform/scene/component_registry.h"
 #include "platform/ui/active_switch.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window_animator.h"
 
 namespace platform {
+namespace {
+
+Refusal refuseScrollView(const ScrollView& view) {
+    if (!view.getComponent<RectTransform>())
+        return std::string("a ScrollView needs a RectTransform on its object: the part seen");
+    const GameObject* content = view.content.get();
+    if (!content)
+        return std::string("content must name the object whose children scroll");
+    if (!content->getComponent<RectTransform>())
+        return std::string("content needs a RectTransform: its top is where the grid begins");
+    const GameObject* above = content->transform().parent();
+    while (above && above != &view.gameObject())
+        above = above->transform().parent();
+    if (!above)
+        return std::string("content must lie beneath the ScrollView's object, which clips it");
+    if (view.columns < 1)
+        return "columns is at least 1, got " + std::to_string(view.columns);
+    if (view.cellSize.x <= 0 || view.cellSize.y <= 0)
+        return std::string("cellSize is above 0 on both axes");
+    if (view.spacing.x < 0 || view.spacing.y < 0)
+        return std::string("spacing is not negative on either axis");
+    return std::nullopt;
+}
+
+}  // namespace
 
 void registerWidgetComponents(ComponentRegistry& registry) {
     registry.component<ActiveSwitch>("ActiveSwitch")
@@ -37,6 +65,12 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount);
+    registry.component<ScrollView>("ScrollView")
+        .field("content", &ScrollView::content)
+        .field("columns", &ScrollView::columns)
+        .field("cellSize", &ScrollView::cellSize)
+        .field("spacing", &ScrollView::spacing)
+        .check(refuseScrollView);
     registry.record<WindowClip>("WindowClip")
         .field("name", &WindowClip::name)
         .field("duration", &WindowClip::duration)

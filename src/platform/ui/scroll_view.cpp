@@ -1,0 +1,46 @@
+#include "platform/ui/scroll_view.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::size_t ScrollView::cellCount() const {
+    const GameObject* list = content.get();
+    if (!list)
+        return 0;
+    const auto& children = list->transform().children();
+    return static_cast<std::size_t>(std::count_if(
+        children.begin(), children.end(),
+        [](const GameObject* child) { return child->activeSelf() && !child->destroyRequested(); }));
+}
+
+float ScrollView::contentHeight() const {
+    const std::size_t cells = cellCount();
+    if (cells == 0)
+        return 0;
+    const auto perRow = static_cast<std::size_t>(std::max(columns, 1));
+    const auto rows = static_cast<float>((cells + perRow - 1) / perRow);
+    return rows * cellSize.y + (rows - 1) * spacing.y;
+}
+
+float ScrollView::maxScroll() const {
+    const auto* rect = getComponent<RectTransform>();
+    const float seen = rect ? rect->size.y : 0;
+    return std::max(0.0f, contentHeight() - seen);
+}
+
+void ScrollView::ScrollBy(float units) {
+    scroll_ = std::clamp(scroll_ + units, 0.0f, maxScroll());
+}
+
+Rect ScrollView::cell(std::size_t index) const {
+    const int perRow = std::max(columns, 1);
+    const auto column = static_cast<float>(index % static_cast<std::size_t>(perRow));
+    const auto row = static_cast<float>(index / static_cast<std::size_t>(perRow));
+    const float gridWidth = perRow * cellSize.x + (perRow - 1) * spacing.x;
+    const float left = -gridWidth / 2 + column * (cellSize.x + spacing.x);
+    const float top = -row * (cellSize.y + spacing.y);
+    return {left, top - cellSize.y, left + cellSize.x, top};
+}
+
+}  // namespace platform
