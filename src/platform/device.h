@@ -1,6 +1,7 @@
 #pragma once
 // Device services: what the game asks of the phone around it.
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,19 @@ namespace platform {
 
 // The device languages a phone reports, by their English names.
 bool isLanguageName(std::string_view name);
+
+// The device language that a POSIX locale name ("ru_RU.UTF-8", "de_DE", "zh_TW") stands
+// for, as a phone set to it reports it. Chinese of the mainland and Singapore is
+// "ChineseSimplified", of Taiwan, Hong Kong and Macao "ChineseTraditional", with no
+// territory plain "Chinese". "C", "POSIX" and the empty name are "English"; a language
+// that phones do not name is "Unknown".
+std::string languageOfLocale(std::string_view locale);
+
+// The device language of a desktop: the locale named by the first of LC_ALL, LC_MESSAGES
+// and LANG that is set and not empty, as languageOfLocale reads it; "English" when none
+// is. `variable` reads the environment; a test gives its own.
+std::string languageOfEnvironment(
+    const std::function<const char*(const char*)>& variable = ::getenv);
 
 class DeviceServices {
 public:

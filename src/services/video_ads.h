@@ -21,8 +21,8 @@ namespace starhop {
 
 class VideoAds : public platform::Component {
 public:
-    // The text table's key of the toast, and its English text.
-    static constexpr std::string_view notReadyKey = "The reserve service's video ads are not ready";
+    // The text table's key of the toast that says no video is ready.
+    static constexpr std::string_view notReadyKey = "VideoNotReady";
     static constexpr std::string_view reservePlacement = "RewardedVideoReserve";
 
     static inline platform::ClassWide<platform::Ref<VideoAds>> instance{};
