@@ -5,15 +5,12 @@
 #include "localization/localizator.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cassert>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "localization/locales_fixture.h"
 #include "services/video_ads.h"
 #include "support/test_engine.h"
 
@@ -23,22 +20,9 @@ using starhop::Localizator;
 
 class TextTable : public ::testing::Test {
 protected:
-    TextTable() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-locales-XXXXXX").string();
-        [[maybe_unused]] const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        dir = pattern;
+    void read(const std::string& text) const {
+        Localizator::ReadAtProgramStart(locales.write(text));
     }
-    ~TextTable() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path file(const std::string& text) const {
-        std::ofstream(dir / "locales.json", std::ios::binary) << text;
-        return dir / "locales.json";
-    }
-    void read(const std::string& text) const { Localizator::ReadAtProgramStart(file(text)); }
     std::vector<std::string> lines(const std::string& level) const {
         std::vector<std::string> found;
         for (const auto& line : run.trace.events("log"))
@@ -48,7 +32,7 @@ protected:
     }
     std::vector<std::string> errors() const { return lines("error"); }
 
-    std::filesystem::path dir;
+    testing_support::LocalesFile locales;
     testing_support::TestEngine run;
 };
 
@@ -104,7 +88,7 @@ class BadLocalesFile : public TextTable, public ::testing::WithParamInterface<Ba
 TEST_P(BadLocalesFile, EndsTheReadingWithOneErrorLineAndKeepsTheTextsBeforeTheFault) {
     const BadFile& bad = GetParam();
     if (bad.missing)
-        Localizator::ReadAtProgramStart(dir / "locales.json");
+        Localizator::ReadAtProgramStart(locales.path());
     else
         read(bad.text);
     auto lookUp = [](const std::string& where) {
@@ -116,7 +100,7 @@ TEST_P(BadLocalesFile, EndsTheReadingWithOneErrorLineAndKeepsTheTextsBeforeTheFa
     for (const std::string& where : bad.lost)
         EXPECT_EQ(lookUp(where), "") << where;
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find((dir / "locales.json").string()), std::string::npos)
+    EXPECT_NE(errors()[0].find(locales.path().string()), std::string::npos)
         << "names the file: " << errors()[0];
     EXPECT_NE(errors()[0].find(bad.error), std::string::npos) << errors()[0];
 }
