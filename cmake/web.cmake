@@ -1,0 +1,112 @@
+# The game for the browser: the same engine layer, game and SDL2 backend, compiled to
+# WebAssembly with emcmake against the libraries that tools/web-libs built, with the
+# browser's services (src/platform/browser/) in place of the desktop's files, SQLite and
+# libcurl. No tests, benchmarks or tools here: they run natively.
+#
+# The output is a folder to serve as it stands (STARHOP_WEB_OUTPUT, default build/web/):
+# our own page, starhop.js and starhop.wasm, starhop.data with the assets and the Latin
+# font, and the CJK font on its own, which the page fetches only for a language that needs
+# it.
+
+set(STARHOP_WEB_LIBS "${CMAKE_SOURCE_DIR}/build/web-libs" CACHE PATH
+    "The libraries built by tools/web-libs")
+set(STARHOP_WEB_OUTPUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "The folder to serve")
+set(STARHOP_LATIN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
+    "The font shipped with the page (fonts-dejavu-core)")
+set(STARHOP_CJK_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE FILEPATH
+    "The font fetched for Chinese, Japanese and Korean (fonts-droid-fallback)")
+
+list(PREPEND CMAKE_PREFIX_PATH "${STARHOP_WEB_LIBS}")
+list(PREPEND CMAKE_FIND_ROOT_PATH "${STARHOP_WEB_LIBS}")
+find_package(box2d REQUIRED CONFIG)
+find_package(SDL2 REQUIRED CONFIG)
+# SDL2_image reads PNG and JPEG with the decoders it carries, yet its package file asks for
+# libpng's and libjpeg's packages all the same: stand-ins with nothing in them answer it.
+foreach(unused JPEG::JPEG PNG::PNG)
+    add_library(${unused} INTERFACE IMPORTED)
+endforeach()
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+
+# Scene errors and the runner's refusals are exceptions: catching them must work here too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# cmake/web-include names the experimental coroutines of this libc++ in std; the compiler
+# warns of their experimental name on every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# nlohmann-json and the developer log's spdlog and fmt are header-only; tools/web-libs copies
+# them into its prefix so that the host's /usr/include, with the native libraries' headers,
+# stays out of this build.
+add_library(starhop_web_headers INTERFACE)
+target_include_directories(starhop_web_headers SYSTEM INTERFACE "${STARHOP_WEB_LIBS}/include"
+    "${CMAKE_SOURCE_DIR}/cmake/web-include")
+target_compile_definitions(starhop_web_headers INTERFACE FMT_HEADER_ONLY)
+
+set(STARHOP_COMMON_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string>
+    <vector>)
+
+# What only the desktop has: the settings file, libcurl, the opener of links, files for
+# analytics and crash reports, and the desktop's own entry point and services.
+set(STARHOP_DESKTOP_ONLY
+    "/src/platform/sdl/|/src/platform/store/sqlite_store.cpp$|/src/platform/web/curl_web_service.cpp$|/src/platform/web/desktop_device.cpp$|/src/platform/services/(desktop_|fatal_signal|scripted_crash|state_directory)[a-z_]*.cpp$|/src/app/(main|desktop_services).cpp$")
+
+file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "${STARHOP_DESKTOP_ONLY}")
+add_library(starhop_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(starhop_platform PUBLIC src)
+target_link_libraries(starhop_platform PUBLIC starhop_web_headers PRIVATE box2d::box2d)
+target_compile_definitions(starhop_platform PUBLIC STARHOP_ASSETS_DIR="/assets")
+target_precompile_headers(starhop_platform PRIVATE ${STARHOP_COMMON_HEADERS})
+
+list(TRANSFORM STARHOP_GAME_FOLDERS REPLACE "(.+)" "src/\\1/*.cpp" OUTPUT_VARIABLE GAME_GLOBS)
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${GAME_GLOBS})
+add_library(starhop_game STATIC ${GAME_SOURCES})
+target_link_libraries(starhop_game PUBLIC starhop_platform)
+target_precompile_headers(starhop_game PRIVATE ${STARHOP_COMMON_HEADERS})
+
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
+add_library(starhop_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(starhop_sdl PUBLIC starhop_platform
+    PRIVATE SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+            SDL2_mixer::SDL2_mixer-static)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "${STARHOP_DESKTOP_ONLY}")
+add_executable(starhop ${APP_SOURCES})
+target_link_libraries(starhop PRIVATE starhop_game starhop_sdl
+    SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+    SDL2_mixer::SDL2_mixer-static)
+target_precompile_headers(starhop PRIVATE ${STARHOP_COMMON_HEADERS})
+
+# The assets without the drawings' sources and notes, and the Latin font where the desktop
+# backend looks for it.
+set(STARHOP_PRELOAD
+    "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--exclude-file *.svg" "--exclude-file *.md"
+    "--preload-file ${STARHOP_LATIN_FONT}@${STARHOP_LATIN_FONT}")
+list(JOIN STARHOP_PRELOAD " " STARHOP_PRELOAD)
+set_target_properties(starhop PROPERTIES
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${STARHOP_WEB_OUTPUT}"
+    LINK_FLAGS "${STARHOP_PRELOAD}")
+target_link_options(starhop PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]" -sMIN_WEBGL_VERSION=1
+    # SDL2's audio and timers call helpers of emscripten's JavaScript library that nothing
+    # else pulls in; their names start with "$", so they come from a file, past the shell.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-functions.txt"
+)
+file(GLOB_RECURSE STARHOP_ASSET_FILES CONFIGURE_DEPENDS assets/*)
+set_property(TARGET starhop APPEND PROPERTY LINK_DEPENDS ${STARHOP_ASSET_FILES})
+
+# The page and the CJK font sit beside the program.
+file(GLOB STARHOP_PAGE_FILES CONFIGURE_DEPENDS src/platform/browser/page/*)
+add_custom_target(starhop_page ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${STARHOP_WEB_OUTPUT}/fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_PAGE_FILES} "${STARHOP_WEB_OUTPUT}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${STARHOP_CJK_FONT}"
+            "${STARHOP_WEB_OUTPUT}/fonts/cjk.ttf"
+    DEPENDS ${STARHOP_PAGE_FILES}
+    VERBATIM)

@@ -1,0 +1,50 @@
+#include "app/run_services.h"
+
+#include <filesystem>
+
+#include "platform/dev_log.h"
+#include "platform/services/desktop_analytics.h"
+#include "platform/services/desktop_crash_reporter.h"
+#include "platform/services/state_directory.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/web/curl_web_service.h"
+
+namespace starhop::app {
+
+std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, platform::DevLog& log,
+                                                      std::string& error) {
+    if (options.memoryStore)
+        return std::make_unique<platform::MemoryStore>();
+    std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
+                                                   : platform::defaultStorePath();
+    return platform::SqliteStore::open(path, log, &error);
+}
+
+RunRecords openRunRecords(const Options& options, platform::DevLog& log) {
+    RunRecords records;
+    if (options.memoryStore)
+        return records;
+    if (std::optional<std::filesystem::path> state = platform::stateDirectory()) {
+        records.analytics =
+            std::make_unique<platform::DesktopAnalytics>(platform::analyticsFile(*state), log);
+        records.crash =
+            std::make_unique<platform::DesktopCrashReporter>(platform::crashDirectory(*state), log);
+    } else {
+        log.error(
+            "state directory: neither XDG_STATE_HOME nor HOME is an absolute path; "
+            "no analytics file, no crash reports");
+    }
+    return records;
+}
+
+std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices&,
+                                                        platform::DevLog&) {
+    return nullptr;
+}
+
+std::unique_ptr<platform::WebService> openRunWeb(const platform::Assets& assets,
+                                                 const std::optional<std::string>& promoUrl) {
+    return platform::openRunWebService(assets, promoUrl);
+}
+
+}  // namespace starhop::app

@@ -1,0 +1,48 @@
+#pragma once
+// The services of a run that reach the machine it runs on: on the desktop the settings
+// file, the analytics file and crash reports under the state directory, and libcurl; in the
+// browser local storage and fetch. One of desktop_services.cpp and browser_services.cpp is
+// built, by the platform the build is for; the session around them is the same.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "platform/device.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/crash_reporter.h"
+#include "platform/store/settings_store.h"
+#include "platform/web/web_service.h"
+
+namespace platform {
+class Assets;
+class DevLog;
+}  // namespace platform
+
+namespace starhop::app {
+
+struct RunRecords {
+    std::unique_ptr<platform::AnalyticsService> analytics;  // none: kept in memory
+    std::unique_ptr<platform::CrashReporter> crash;         // none: no crash reports
+};
+
+// The store that the options name, or the player's own. None, with the reason, when it
+// cannot be opened.
+std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, platform::DevLog& log,
+                                                      std::string& error);
+
+// Where events and crash reports go; a run on a memory store leaves nothing behind.
+RunRecords openRunRecords(const Options& options, platform::DevLog& log);
+
+// The device that the game sees: the run's own, or one around it that opens links as the
+// platform does. None: the run's own as it stands.
+std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices& runDevice,
+                                                        platform::DevLog& log);
+
+// Configured by the assets' web.json, with --promo-url over the file's address. A bad file
+// is refused with a SceneError.
+std::unique_ptr<platform::WebService> openRunWeb(const platform::Assets& assets,
+                                                 const std::optional<std::string>& promoUrl);
+
+}  // namespace starhop::app

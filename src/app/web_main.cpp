@@ -1,0 +1,214 @@
+// starhop in a browser. The page (starhop-page.js) calls main with the runner's options
+// that its address asks for. With --headless the run is the runner's own, to its end, before
+// main returns; otherwise the game plays on the page's canvas, a frame each time the
+// browser draws, and stands still, music included, while the page is hidden or has lost
+// the focus.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/session.h"
+#include "platform/audio/sound_output.h"
+#include "platform/browser/browser_device.h"
+#include "platform/dev_log.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/mixer_sound.h"
+
+namespace {
+
+using namespace starhop::app;
+
+// A frame after a stall (a busy phone, a debugger) counts as this much at most, so the
+// race does not leap.
+constexpr double kLongestFrame = 0.1;
+
+// Where the desktop backend looks for the font that draws Chinese, Japanese and Korean;
+// the page writes the fetched font there before main.
+constexpr const char* kCjkFontPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+// clang-format off
+EM_JS(void, js_show_notice, (const char* text), {
+    if (Module.starhopToast)
+        Module.starhopToast(UTF8ToString(text));
+});
+
+EM_JS(void, js_first_frame, (), {
+    if (Module.starhopFirstFrame)
+        Module.starhopFirstFrame();
+});
+
+EM_JS(void, js_game_ended, (int code), {
+    if (Module.starhopEnded)
+        Module.starhopEnded(code);
+});
+
+EM_JS(int, js_page_width, (), { return window.innerWidth; });
+EM_JS(int, js_page_height, (), { return window.innerHeight; });
+// clang-format on
+
+struct PageRun {
+    Options options;
+    std::unique_ptr<platform::sdl::DesktopWindow> window;
+    std::unique_ptr<platform::sdl::MixerSound> mixer;
+    std::unique_ptr<Session> session;
+    double lastMs = 0;
+    bool pageShown = true;
+    bool standing = false;  // the game stands still while the page is away
+    long frames = 0;
+};
+
+PageRun* gRun = nullptr;
+
+void standStill(PageRun& run) {
+    if (run.standing)
+        return;
+    run.standing = true;
+    if (run.mixer)
+        run.mixer->setPaused(true);
+}
+
+void end(int code) {
+    emscripten_cancel_main_loop();
+    PageRun* run = gRun;
+    gRun = nullptr;
+    run->session.reset();
+    platform::SoundOutput::install(nullptr);
+    delete run;
+    js_game_ended(code);
+}
+
+void frame() {
+    PageRun& run = *gRun;
+    if (!run.window->handleEvents()) {
+        run.session->engine().quit();
+        end(run.session->runFrame(0) ? 0 : 1);
+        return;
+    }
+    const double nowMs = emscripten_get_now();
+    if (!run.pageShown || !run.window->active()) {
+        standStill(run);
+        return;
+    }
+    if (run.standing) {
+        run.standing = false;
+        if (run.mixer)
+            run.mixer->setPaused(false);
+        run.lastMs = nowMs;
+    }
+    const double delta = std::clamp((nowMs - run.lastMs) / 1000, 0.0, kLongestFrame);
+    run.lastMs = nowMs;
+    if (!run.session->runFrame(delta)) {
+        end(1);
+        return;
+    }
+    if (++run.frames == 1)
+        js_first_frame();
+    const platform::Engine& engine = run.session->engine();
+    const bool limitReached =
+        (run.options.frames && run.frames >= *run.options.frames) ||
+        (run.options.seconds &&
+         engine.clock().realTime + platform::kClockTolerance >= *run.options.seconds);
+    if (run.session->finished() || limitReached)
+        end(0);
+}
+
+int playOnPage(const Options& options) {
+    // The SDL2 backend asks for a display by name; the page's canvas is it.
+    setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    auto run = std::make_unique<PageRun>();
+    run->options = options;
+    std::string whyNot;
+    run->window = platform::sdl::DesktopWindow::open(
+        {.width = js_page_width(), .height = js_page_height(), .assetsRoot = assetsRoot()}, whyNot);
+    if (!run->window) {
+        std::cerr << "starhop: " << whyNot << "\n";
+        return 1;
+    }
+    std::string noSound;
+    run->mixer = platform::sdl::MixerSound::open(assetsRoot(), noSound);
+    int exitCode = 0;
+    run->session = Session::open(options, run->window.get(), exitCode,
+                                 [](const std::string& text) { js_show_notice(text.c_str()); });
+    if (!run->session)
+        return exitCode;
+    if (run->mixer)
+        platform::SoundOutput::install(run->mixer.get());
+    else
+        run->session->engine().log().info("sound: " + noSound + "; the game plays silent");
+    if (int code = run->session->start(); code != 0)
+        return code;
+    run->lastMs = emscripten_get_now();
+    gRun = run.release();
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
+
+bool asksFor(const std::vector<std::string>& args, const std::string& option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's visibility and focus together: false stops the game and its sound at once,
+// since a hidden page gets no frames in which to do it.
+EMSCRIPTEN_KEEPALIVE void starhop_page_shown(int shown) {
+    if (!gRun)
+        return;
+    gRun->pageShown = shown != 0;
+    if (!gRun->pageShown)
+        standStill(*gRun);
+}
+
+// The real clock of the game on the page; -1 when none runs.
+EMSCRIPTEN_KEEPALIVE double starhop_clock() {
+    return gRun ? gRun->session->engine().clock().realTime : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int starhop_standing() {
+    return gRun && gRun->standing ? 1 : 0;
+}
+
+// The device language of the browser's language list.
+EMSCRIPTEN_KEEPALIVE const char* starhop_device_language() {
+    static std::string language;
+    language = platform::browser::browserLanguage(platform::browser::pageLanguageTags());
+    return language.c_str();
+}
+
+// Where the CJK font goes, for a language whose texts need it; empty for other languages.
+EMSCRIPTEN_KEEPALIVE const char* starhop_cjk_font_for(const char* language) {
+    const std::string name(language);
+    const bool needed = name.starts_with("Chinese") || name == "Japanese" || name == "Korean";
+    return needed ? kCjkFontPath : "";
+}
+}
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedOptions parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "starhop: " << parsed.error << "\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    // The runner speaks English unless told otherwise, as on the desktop, so that its
+    // traces compare.
+    if (parsed.options.headless)
+        return runHeadless(parsed.options);
+    if (!asksFor(args, "--lang"))
+        parsed.options.language = starhop_device_language();
+    return playOnPage(parsed.options);
+}

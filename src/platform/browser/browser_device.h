@@ -1,0 +1,41 @@
+#pragma once
+// The device services of the game in a browser, around the run's own device (which knows
+// the language and shows toasts): a link opens in a new tab, and only an http or https
+// one, in the same safe form as on the desktop; the app store's own links have no page to
+// open here and are refused with a developer-log line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace platform {
+class DevLog;
+}
+
+namespace platform::browser {
+
+class BrowserDevice final : public DeviceServices {
+public:
+    BrowserDevice(DeviceServices& run, DevLog& log) : run_(run), log_(log) {}
+
+    std::string language() const override { return run_.language(); }
+    std::string applicationIdentifier() const override { return run_.applicationIdentifier(); }
+    void openUrl(const std::string& url) override;
+    void toast(const std::string& text) override { run_.toast(text); }
+
+private:
+    DeviceServices& run_;
+    DevLog& log_;
+};
+
+// The device language of the browser's list of language tags (navigator.languages, most
+// wanted first): the first tag that names a language phones report, by its English name
+// as languageOfLocale gives it; "English" for an empty list. Script subtags choose the
+// Chinese: "zh-Hans" is simplified, "zh-Hant" traditional.
+std::string browserLanguage(const std::vector<std::string>& tags);
+// The page's own list.
+std::vector<std::string> pageLanguageTags();
+
+}  // namespace platform::browser

@@ -1,0 +1,41 @@
+#pragma once
+// The settings store of the game in a browser: each setting is one local-storage entry
+// "starhop.settings.<key>" holding the integer as decimal text, so a reload keeps coins,
+// the chosen skin and the lesson's end. Everything is read once when the store opens;
+// every write reaches local storage before it returns. An entry that holds no 32-bit
+// integer (edited by hand, say) reads as its default, with one developer-log line.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/store/settings_store.h"
+
+namespace platform {
+class DevLog;
+}
+
+namespace platform::browser {
+
+inline constexpr std::string_view kSettingsPrefix = "starhop.settings.";
+
+class LocalStorageStore final : public SettingsStore {
+public:
+    // `log` must outlive the store: a refused write is reported there.
+    static std::unique_ptr<LocalStorageStore> open(DevLog& log);
+
+    int getInt(std::string_view key, int defaultValue) const override;
+    bool hasKey(std::string_view key) const override;
+
+protected:
+    void write(std::string_view key, int value) override;
+
+private:
+    explicit LocalStorageStore(DevLog& log) : log_(log) {}
+
+    DevLog& log_;
+    std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace platform::browser
