@@ -1,8 +1,16 @@
 #include "windows/window_registration.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/scene/scene_view.h"
 #include "race/time_scale_manager.h"
+#include "windows/ios_preferences.h"
 #include "windows/last_chance.h"
+#include "windows/pause.h"
+#include "windows/race_hud.h"
+#include "windows/rate.h"
+#include "windows/settings.h"
 #include "windows/win.h"
 #include "windows/window.h"
 
@@ -18,6 +26,24 @@ Refusal checkTimeScaleManagerForWindows(platform::Engine&, const platform::Scene
         return std::nullopt;
     return "the window on object \"" + windows.front()->gameObject().name() +
            "\" needs a TimeScaleManager in the scene, and there is none";
+}
+
+// The comment field comes and goes with the window's own animations.
+Refusal checkRate(const Rate& rate) {
+    if (rate.StarImages.empty())
+        return std::string("StarImages must name the stars, the first one first");
+    for (std::size_t i = 0; i < rate.StarImages.size(); ++i)
+        if (!rate.StarImages[i])
+            return "StarImages[" + std::to_string(i) + "] must name a star's Image";
+    if (!rate.sendBtn || !rate.laterBtn || !rate.backBtn)
+        return std::string("sendBtn, laterBtn and backBtn must name the window's buttons");
+    if (rate.WindowAnimator) {
+        for (std::string_view clip : {Rate::ShowCommentAnimation, Rate::CloseWithCommentAnimation})
+            if (!rate.WindowAnimator->has(clip))
+                return "the WindowAnimator of a rate window needs a clip named \"" +
+                       std::string(clip) + "\"";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,6 +75,40 @@ void registerWindowComponents(platform::ComponentRegistry& registry) {
         .operation("Continue", &LastChance::Continue)
         .operation("ContinueHeart", &LastChance::ContinueHeart)
         .operation("Restart", &LastChance::Restart);
+    registry.component<Pause>("Pause").base<Window>().operation("Restart", &Pause::Restart);
+    // "Open" is the base's: it reaches the windows' own Open.
+    registry.component<Settings>("Settings")
+        .base<Window>()
+        .operation("MoreGame", &Settings::MoreGame);
+    registry.component<Rate>("Rate")
+        .base<Window>()
+        .field("starsPanel", &Rate::starsPanel)
+        .field("StarImages", &Rate::StarImages)
+        .field("starColor_enabled", &Rate::starColor_enabled)
+        .field("starColor_disabled", &Rate::starColor_disabled)
+        .field("starSprite_enabled", &Rate::starSprite_enabled)
+        .field("starSprite_disabled", &Rate::starSprite_disabled)
+        .field("sendBtn", &Rate::sendBtn)
+        .field("laterBtn", &Rate::laterBtn)
+        .field("backBtn", &Rate::backBtn)
+        .operation("ResetStars", &Rate::ResetStars)
+        .operation("OnClickStar", &Rate::OnClickStar)
+        .operation("ShowCommentField", &Rate::ShowCommentField)
+        .operation("CloseWithShowedComment", &Rate::CloseWithShowedComment)
+        .check(checkRate);
+    registry.component<IOSPreferences>("IOSPreferences")
+        .field("DisableObjects", &IOSPreferences::DisableObjects)
+        .field("EnableObjects", &IOSPreferences::EnableObjects);
+    registry.component<RaceHud>("RaceHud")
+        .field("controls", &RaceHud::controls)
+        .field("startScreen", &RaceHud::startScreen)
+        .check([](const RaceHud& hud) -> Refusal {
+            if (!hud.controls || !hud.startScreen)
+                return std::string(
+                    "controls and startScreen must name the race's controls "
+                    "and the start screen");
+            return std::nullopt;
+        });
     registry.sceneCheck(checkTimeScaleManagerForWindows);
 }
 

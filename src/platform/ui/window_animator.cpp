@@ -8,7 +8,8 @@
 namespace platform {
 namespace {
 const std::vector<WindowClip>& standardClips() {
-    static const std::vector<WindowClip> clips{{"Open", 0.25f, false}, {"Close", 0.25f, true}};
+    static const std::vector<WindowClip> clips{{"Open", 0.25f, false, {}, {}},
+                                               {"Close", 0.25f, true, {}, {}}};
     return clips;
 }
 }  // namespace
@@ -22,7 +23,8 @@ const WindowClip* WindowAnimator::find(std::string_view name) const {
 }
 
 void WindowAnimator::Play(std::string_view state) {
-    if (!find(state)) {
+    const WindowClip* clip = find(state);
+    if (!clip) {
         gameObject().engine().log().error("WindowAnimator on \"" + gameObject().name() +
                                           "\": no animation named \"" + std::string(state) + "\"");
         return;
@@ -30,6 +32,12 @@ void WindowAnimator::Play(std::string_view state) {
     state_ = state;
     progress_ = 0;
     playing_ = true;
+    for (const Ref<GameObject>& part : clip->hides)
+        if (part)
+            part->setActive(false);
+    for (const Ref<GameObject>& part : clip->shows)
+        if (part)
+            part->setActive(true);
 }
 
 void WindowAnimator::onFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // Plays a window's named animations ("Open", "Close", and any a window adds) in real time,
 // so they run while the game is paused. A clip that hides the panel at its end ("Close"
-// does by default) leaves the panel inactive. What a clip looks like is the backend's; it
-// reads the state and its progress.
+// does by default) leaves the panel inactive; a clip may also show and hide parts of the
+// window as it begins, such as a field that it brings in. What a clip looks like is the
+// backend's; it reads the state and its progress.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct WindowClip {
     std::string name;
     float duration = 0.25f;  // seconds of real time at speed 1
     bool hidesPanelAtEnd = false;
+    // Set active and inactive when the clip begins.
+    std::vector<Ref<GameObject>> shows;
+    std::vector<Ref<GameObject>> hides;
 };
 
 class WindowAnimator : public Component {
@@ -27,6 +31,7 @@ public:
     float speed = 1;  // the playback speed, kept for every later clip
 
     void Play(std::string_view state);
+    bool has(std::string_view state) const { return find(state) != nullptr; }
     const std::string& state() const { return state_; }
     // 0 when a clip begins, 1 when it has ended.
     float progress() const { return progress_; }
