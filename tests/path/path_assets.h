@@ -52,6 +52,7 @@ public:
             }
         }
         scene["objects"] = kept;
+        scene.erase("include");  // the windows of the race
         write("scenes/race.json", scene);
     }
     ~AssetsCopy() {

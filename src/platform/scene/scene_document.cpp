@@ -126,7 +126,7 @@ private:
                 entry.components.push_back(parseComponent((*components)[i], where, i));
         }
         if (!entry.id.empty())
-            objectIndex_.emplace(entry.id, index);
+            objectIndex_.emplace(entry.id, document_.objects.size());
         document_.objects.push_back(std::move(entry));
     }
 

@@ -194,12 +194,14 @@ TEST_F(SceneFixture, IncludedFilesFollowTheMainFileAndShareItsIds) {
     ]})");
     files.write("scenes/split/windows.json", R"({"objects": [
         {"id": "shop", "name": "Shop", "parent": "hud",
-         "components": [{"type": "Planet", "id": "shopPlanet", "fields": {"moon": "shopPlanet"}}]}
+         "components": [{"type": "Planet", "id": "shopPlanet", "fields": {"moon": "shopPlanet"}}]},
+        {"id": "shopPanel", "name": "ShopPanel", "parent": "shop"}
     ]})");
     loadScene("split");
     GameObject* shop = scene_testing::findObject(*run, "Shop");
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->transform().parent(), scene_testing::findObject(*run, "Hud"));
+    EXPECT_EQ(scene_testing::findObject(*run, "ShopPanel")->transform().parent(), shop);
     EXPECT_EQ(run->findComponent<Spawner>()->planet.get(), shop->getComponent<Planet>());
     EXPECT_EQ(journal(), (std::vector<std::string>{"created Generator", "created Shop"}));
 }
