@@ -3,6 +3,7 @@
 #include "economy/coin_registration.h"
 #include "localization/localization_registration.h"
 #include "path/path_registration.h"
+#include "privacy/privacy_registration.h"
 #include "promo/promo_registration.h"
 #include "race/race_registration.h"
 #include "race/scenes_controller.h"
@@ -20,6 +21,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registerServiceComponents(registry);
     registerPromoComponents(registry);
     registerLocalizationComponents(registry);
+    registerPrivacyComponents(registry);
 }
 
 }  // namespace starhop::app

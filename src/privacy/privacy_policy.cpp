@@ -1,14 +1,190 @@
 #include "privacy/privacy_policy.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/dev_log.h"
 #include "platform/engine.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/web/wait_request.h"
+#include "platform/web/web_address.h"
+#include "platform/web/web_service.h"
+#include "services/anal_helper.h"
 
 namespace starhop {
+namespace {
+
+constexpr double kRequestTimeoutSeconds = 2;
+
+platform::SettingsStore& store() {
+    return platform::engine().store();
+}
+
+void setShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+    object->setActive(shown);
+}
+
+}  // namespace
 
 void PrivacyPolicy::ReadConsentAtProgramStart() {
-    const platform::SettingsStore& store = platform::engine().store();
-    PrivacyPolicyIsAgree = store.getInt(PrivacyAgree_SaveKey, 0) != 0;
-    isPersonalizedAds = store.getInt(PersonalizedAds_SaveKey, 1) != 0;
+    const platform::SettingsStore& settings = store();
+    PrivacyPolicyIsAgree = settings.getInt(PrivacyAgree_SaveKey, 0) != 0;
+    isPersonalizedAds = settings.getInt(PersonalizedAds_SaveKey, 1) != 0;
+}
+
+void PrivacyPolicy::onFirstFrame() {
+    instance = platform::Ref<PrivacyPolicy>(this);
+    if (const platform::WebService* web = platform::engine().web()) {
+        BrivaneId = web->config().BrivaneId;
+        Urls = web->config().privacyUrls;
+    }
+    Initialization();
+}
+
+void PrivacyPolicy::Initialization() {
+    EnableMainObjects(true);
+    if (store().getInt(PrivacyAgree_SaveKey, 0) != 0) {
+        PrivacyPolicyIsAgree = true;
+        setShown(CloseBtn, true);
+        setShown(AgreeBtn, false);
+    } else {
+        PrivacyPolicyIsAgree = false;
+        Open();
+        setShown(CloseBtn, false);
+        setShown(AgreeBtn, true);
+    }
+    // A stored 1 leaves the toggle as authored, so it is authored on.
+    if (store().getInt(PersonalizedAds_SaveKey, 1) == 0) {
+        PersonalizedAdsTggl->setIsOn(false);
+        isPersonalizedAds = false;
+    }
+    ScrollToTop();
+    PersonalizedAddGOSwitcher();
+}
+
+void PrivacyPolicy::EnableMainObjects(bool value) {
+    setShown(MainObjects, value);
+    setShown(LoadingTxt, !value);
+}
+
+void PrivacyPolicy::PersonalizedAddGOSwitcher() {
+    const bool accepted = store().getInt(PrivacyAgree_SaveKey, 0) != 0;
+    PersonalizedAdsTggl->transform().parent()->setActive(accepted);
+    setShown(WaiverBtn, accepted);
+}
+
+void PrivacyPolicy::ScrollToTop() {
+    const auto views = gameObject().getComponentsInChildren<platform::ScrollView>(true);
+    if (!views.empty())
+        views.front()->ScrollToTop();
+}
+
+void PrivacyPolicy::Open() {
+    Window::Open(1.0f);
+    AnalHelper::SendCustomEvent("BTN_PRIVACYPOLICY", "", false);
+}
+
+void PrivacyPolicy::Close() {
+    setShown(CloseBtn, true);
+    PersonalizedAddGOSwitcher();
+    Window::Close(1.0f);
+}
+
+void PrivacyPolicy::Agree() {
+    if (!AgreeTggl->isOn) {
+        Waiver();
+        return;
+    }
+    if (store().getInt(FirstEnter_SaveKey, 0) == 1)
+        setShown(CloseBtn, true);
+    setShown(AgreeBtn, false);
+    PrivacyPolicyIsAgree = true;
+    if (PersonalizedAdsTggl->isOn) {
+        store().setInt(PersonalizedAds_SaveKey, 1);
+        isPersonalizedAds = true;
+    } else {
+        store().setInt(PersonalizedAds_SaveKey, 0);
+        isPersonalizedAds = false;
+    }
+    store().setInt(PrivacyAgree_SaveKey, 1);
+    Close();
+    ScrollToTop();
+    PersonalizedAddGOSwitcher();
+}
+
+void PrivacyPolicy::Waiver() {
+    platform::Engine& engine = platform::engine();
+    const int accepted = store().getInt(PrivacyAgree_SaveKey, 0);
+    store().setInt(PrivacyAgree_SaveKey, 0);
+    PrivacyPolicyIsAgree = false;
+    if (accepted != 0)
+        engine.loadScene(engine.activeSceneName());
+    else
+        engine.quit();
+    PersonalizedAddGOSwitcher();
+}
+
+void PrivacyPolicy::StartLoadPrivacyPolicyText() {
+    if (!dataPrivacyPolicy->empty()) {
+        PrivacyPolicyTxt->text = dataPrivacyPolicy;
+        return;
+    }
+    EnableMainObjects(false);
+    startRoutine(LoadPrivacyPolicyText());
+}
+
+platform::Routine PrivacyPolicy::LoadPrivacyPolicyText() {
+    if (!dataPrivacyPolicy->empty())
+        co_return;
+    platform::Engine& engine = platform::engine();
+    platform::DevLog& log = engine.log();
+    platform::WebService* web = engine.web();
+    if (!web) {
+        log.error("privacy: the run sends no web requests; the authored policy text stays");
+        EnableMainObjects(true);
+        co_return;
+    }
+    const std::string& base = CurrentUrl >= 0 && CurrentUrl < static_cast<int>(Urls.size())
+                                  ? Urls[static_cast<std::size_t>(CurrentUrl)]
+                                  : std::string();
+    if (base.empty()) {
+        log.info("privacy: no address " + std::to_string(CurrentUrl) + " is configured");
+    } else {
+        const std::string url = base + BrivaneId + "/";
+        auto request = web->getText(url, kRequestTimeoutSeconds);
+        co_await platform::WaitRequest{request};
+        if (!request->succeeded()) {
+            log.error("privacy: " + platform::shownAddress(url) + ": " + request->error());
+        } else {
+            log.info("privacy: " + platform::shownAddress(url));
+            log.info(request->text());
+            nlohmann::json answer;
+            bool parsed = true;
+            try {
+                answer = nlohmann::json::parse(request->text());
+            } catch (const nlohmann::json::exception& error) {
+                log.error(std::string("privacy: the answer is not JSON: ") + error.what());
+                parsed = false;
+            }
+            if (parsed) {
+                const auto privacy = answer.is_object() ? answer.find("privacy") : answer.end();
+                dataPrivacyPolicy = privacy != answer.end() && privacy->is_string()
+                                        ? privacy->get<std::string>()
+                                        : std::string();
+                log.info(dataPrivacyPolicy.get());
+                if (!dataPrivacyPolicy->empty()) {
+                    PrivacyPolicyTxt->text = dataPrivacyPolicy;
+                    EnableMainObjects(true);
+                }
+                co_return;
+            }
+        }
+    }
+    ++CurrentUrl;
+    if (CurrentUrl < static_cast<int>(Urls.size()))
+        startRoutine(LoadPrivacyPolicyText());
+    else
+        EnableMainObjects(true);
 }
 
 }  // namespace starhop

@@ -1,0 +1,68 @@
+#include "platform/ui/toggle.h"
+
+#include <map>
+
+#include "platform/engine.h"
+
+namespace platform {
+namespace {
+
+// Member pointers are facts of the program, the same for every run: one table serves all.
+std::map<std::string, ToggleFieldReader, std::less<>>& toggleFields() {
+    static std::map<std::string, ToggleFieldReader, std::less<>> fields;
+    return fields;
+}
+
+}  // namespace
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn)
+        return;
+    isOn = on;
+    showGraphic();
+    // A handler may destroy the toggle, or rebind it; the change runs what was bound.
+    const std::vector<Binding> bound = onValueChanged;
+    for (const Binding& binding : bound)
+        binding.invoke();
+}
+
+void Toggle::onPointerDown() {
+    if (interactable)
+        setIsOn(!isOn);
+}
+
+void Toggle::onCreated() {
+    showGraphic();
+}
+
+void Toggle::showGraphic() const {
+    if (Image* image = graphic.get())
+        image->gameObject().setActive(isOn);
+}
+
+void addToggleFieldReader(std::string name, ToggleFieldReader reader) {
+    toggleFields()[std::move(name)] = std::move(reader);
+}
+
+bool isToggleField(std::string_view name) {
+    return toggleFields().find(name) != toggleFields().end();
+}
+
+Toggle* findToggleHeldIn(const Engine& engine, std::string_view name) {
+    const auto field = toggleFields().find(name);
+    if (field == toggleFields().end())
+        return nullptr;
+    Toggle* hidden = nullptr;
+    for (Component* holder : engine.findComponents<Component>(true)) {
+        Toggle* toggle = field->second(*holder);
+        if (!toggle)
+            continue;
+        if (toggle->gameObject().activeInHierarchy())
+            return toggle;
+        if (!hidden)
+            hidden = toggle;
+    }
+    return hidden;
+}
+
+}  // namespace platform
