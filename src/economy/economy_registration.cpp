@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/skin_item.h"
 #include "economy/skin_item_config.h"
 #include "economy/skins.h"
 #include "platform/scene/component_registry.h"
@@ -11,7 +12,7 @@ namespace {
 
 using platform::Refusal;
 
-Refusal checkSkins(const Skins& skins) {
+Refusal checkTable(const Skins& skins) {
     if (skins.SkinItemConfigs.empty())
         return std::string("SkinItemConfigs needs at least one skin (index 0 is chosen first)");
     for (std::size_t i = 0; i < skins.SkinItemConfigs.size(); ++i) {
@@ -27,6 +28,40 @@ Refusal checkSkins(const Skins& skins) {
     return std::nullopt;
 }
 
+// A shop that builds cells needs all that the cells and the preview draw on.
+Refusal checkShopWindow(const Skins& skins) {
+    if (!skins.skinItemTemplate)
+        return std::nullopt;
+    if (!skins.scrollViewContent)
+        return std::string("scrollViewContent must name the object that holds the cells");
+    if (skins.bottomEmptyItem < 0)
+        return "bottomEmptyItem is not negative, got " + std::to_string(skins.bottomEmptyItem);
+    if (skins.bottomEmptyItem > 0 && !skins.emptyItemTemplate)
+        return std::string("emptyItemTemplate must name the filler cell's template");
+    const Skins::PreviewData& preview = skins.previewData;
+    if (!preview.icon || !preview.price || !preview.background || !preview.selectedGO)
+        return std::string("previewData must name its icon, price, background and selectedGO");
+    // The background hides exactly when selectedGO shows.
+    for (const platform::GameObject* at = preview.selectedGO.get(); at;
+         at = at->transform().parent())
+        if (at == &preview.background->gameObject())
+            return std::string(
+                "previewData.selectedGO must not lie on or beneath "
+                "previewData.background, which hides while it shows");
+    const Skins::SpriteData& frames = skins.spriteData;
+    if (!frames.active || !frames.passive || !frames.selected)
+        return std::string("spriteData must name the active, passive and selected frames");
+    return std::nullopt;
+}
+
+Refusal checkCell(const SkinItem& cell) {
+    if (!cell.content || !cell.price || !cell.priceObj || !cell.background || !cell.chosen)
+        return std::string(
+            "a SkinItem must name its content, price, priceObj, background and "
+            "chosen");
+    return std::nullopt;
+}
+
 }  // namespace
 
 void registerEconomyComponents(platform::ComponentRegistry& registry) {
@@ -35,11 +70,40 @@ void registerEconomyComponents(platform::ComponentRegistry& registry) {
         .field("enemy", &SkinItemConfig::Data::enemy)
         .field("price", &SkinItemConfig::Data::price);
     registry.record<SkinItemConfig>("SkinItemConfig").field("data", &SkinItemConfig::data);
+    registry.record<Skins::PreviewData>("Skins.PreviewData")
+        .field("icon", &Skins::PreviewData::icon)
+        .field("price", &Skins::PreviewData::price)
+        .field("background", &Skins::PreviewData::background)
+        .field("selectedGO", &Skins::PreviewData::selectedGO)
+        .field("activeBG", &Skins::PreviewData::activeBG)
+        .field("passiveBG", &Skins::PreviewData::passiveBG)
+        .field("activePrice", &Skins::PreviewData::activePrice)
+        .field("passivePrice", &Skins::PreviewData::passivePrice);
+    registry.record<Skins::SpriteData>("Skins.SpriteData")
+        .field("active", &Skins::SpriteData::active)
+        .field("passive", &Skins::SpriteData::passive)
+        .field("selected", &Skins::SpriteData::selected);
 
+    registry.component<SkinItem>("SkinItem")
+        .field("content", &SkinItem::content)
+        .field("price", &SkinItem::price)
+        .field("priceObj", &SkinItem::priceObj)
+        .field("background", &SkinItem::background)
+        .field("chosen", &SkinItem::chosen)
+        .operation("BuyOrChoose", &SkinItem::BuyOrChoose)
+        .check(checkCell);
     registry.component<Skins>("Skins")
         .base<Window>()
+        .field("previewData", &Skins::previewData)
+        .field("spriteData", &Skins::spriteData)
+        .field("skinItemTemplate", &Skins::skinItemTemplate)
         .field("SkinItemConfigs", &Skins::SkinItemConfigs)
-        .check(checkSkins);
+        .field("scrollViewContent", &Skins::scrollViewContent)
+        .field("emptyItemTemplate", &Skins::emptyItemTemplate)
+        .field("bottomEmptyItem", &Skins::bottomEmptyItem)
+        .operation("onClick_Buy", &Skins::onClick_Buy)
+        .check(checkTable)
+        .check(checkShopWindow);
 }
 
 }  // namespace starhop

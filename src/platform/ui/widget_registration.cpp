@@ -70,6 +70,7 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("columns", &ScrollView::columns)
         .field("cellSize", &ScrollView::cellSize)
         .field("spacing", &ScrollView::spacing)
+        .operation("ScrollToTop", &ScrollView::ScrollToTop)
         .check(refuseScrollView);
     registry.record<WindowClip>("WindowClip")
         .field("name", &WindowClip::name)

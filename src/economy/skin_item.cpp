@@ -1,0 +1,47 @@
+#include "economy/skin_item.h"
+
+#include <string>
+
+#include "economy/skins.h"
+
+namespace starhop {
+
+void SkinItem::Initialize(const SkinItemConfig::Data& data) {
+    content->sprite = data.content;
+    price->text = std::to_string(data.price);
+    price_ = data.price;
+}
+
+void SkinItem::BuyOrChoose() {
+    Skins::ChangePreview(this, false);
+    if (Skins::IsOpened(this))
+        Skins::Choose(this, false);
+}
+
+void SkinItem::Open() {
+    priceObj->setActive(false);
+}
+
+void SkinItem::Choose() {
+    chosen->gameObject().setActive(true);
+    frame(Skins::GetSpriteData().selected);
+}
+
+void SkinItem::Unchoose() {
+    chosen->gameObject().setActive(false);
+    frame(Skins::GetSpriteData().active);
+}
+
+void SkinItem::Lock() {
+    frame(Skins::GetSpriteData().passive);
+}
+
+void SkinItem::Unlock() {
+    frame(Skins::GetSpriteData().active);
+}
+
+void SkinItem::frame(const platform::Sprite& sprite) {
+    background->sprite = sprite;
+}
+
+}  // namespace starhop

@@ -1,0 +1,96 @@
+// The shop as shipped in the race scene: a table whose first skin is free and whose first
+// paid skin takes two or three won races, a start-screen button that opens it, and a
+// purchase that dresses the player's racer at once and shows on the win window.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "economy/coin_count.h"
+#include "economy/skins.h"
+#include "platform/ui/scroll_view.h"
+#include "privacy/privacy_policy.h"
+#include "racers/bot.h"
+#include "racers/player.h"
+#include "windows/authored_race.h"
+#include "windows/win.h"
+
+namespace {
+
+using game_loop_testing::AuthoredRaceRun;
+using starhop::Skins;
+
+class AuthoredShop : public testing::Test {
+protected:
+    explicit AuthoredShop(int coins = 0)
+        : race({{std::string(starhop::CoinCount::saveKey), coins},
+                {std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1}}) {
+        race.frames(1);
+    }
+    Skins& shop() { return *Skins::instance->get(); }
+
+    AuthoredRaceRun race;
+};
+
+TEST_F(AuthoredShop, TheFirstSkinIsFreeAndEveryLaterOneCostsMore) {
+    const auto& table = shop().SkinItemConfigs;
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[0].data.price, 0);
+    for (std::size_t i = 1; i < table.size(); ++i)
+        EXPECT_GT(table[i].data.price, table[i - 1].data.price) << i;
+}
+
+TEST_F(AuthoredShop, TheFirstPaidSkinTakesTwoOrThreeWonRaces) {
+    const int win = starhop::Win().rewardValue.front();
+    const int price = shop().SkinItemConfigs[1].data.price;
+    EXPECT_GT(price, 2 * win) << "more than two wins without a video";
+    EXPECT_LE(price, 3 * win) << "three wins, or two with one of them doubled";
+}
+
+TEST_F(AuthoredShop, ComputerRacersNeverWearTheLastEntrysOpponentLook) {
+    const std::string last = shop().SkinItemConfigs.back().data.enemy.name();
+    std::set<std::string> worn;
+    for (int i = 0; i < 100; ++i) {
+        Skins::onChanged->invoke();
+        for (const starhop::Bot* bot : race.engine().findComponents<starhop::Bot>(true))
+            worn.insert(bot->spriteRenderer->sprite.name());
+    }
+    EXPECT_FALSE(worn.contains(last));
+    EXPECT_EQ(worn.size(), shop().SkinItemConfigs.size() - 1) << "every other look is drawn";
+}
+
+class AuthoredShopWithCoins : public AuthoredShop {
+protected:
+    AuthoredShopWithCoins() : AuthoredShop(600) {}
+};
+
+TEST_F(AuthoredShopWithCoins, TheStartScreensButtonOpensTheShopAtTheTopOfItsList) {
+    race.press("Window.Open");
+    EXPECT_TRUE(shop().isOpen());
+    EXPECT_TRUE(shop().WindowPanel->activeInHierarchy());
+    const auto* list =
+        shop().scrollViewContent->transform().parent()->getComponent<platform::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
+}
+
+TEST_F(AuthoredShopWithCoins, ABoughtSkinIsWornAtOnceAndShownOnTheWinWindow) {
+    race.press("Window.Open");
+    starhop::SkinItem& saucer = *shop().SkinItems[1];
+    race.engine().input().queuePointerDown(*saucer.getComponent<platform::Button>());
+    race.frames(1);
+    race.press("Skins.onClick_Buy");
+    const std::string look = shop().SkinItemConfigs[1].data.content.name();
+    EXPECT_EQ(starhop::CoinCount::Get(), 600 - saucer._price());
+    const auto* player = race.engine().findComponent<starhop::Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->spriteRenderer->sprite.name(), look);
+
+    race.press("Window.Close");
+    race.startRace();
+    race.finish(0);
+    EXPECT_EQ(race.win().skin->sprite.name(), look);
+}
+
+}  // namespace
