@@ -14,6 +14,7 @@
   const query = new URLSearchParams(location.search);
   const flags = new Set(["headless", "memory-store", "autoplay", "help"]);
   const canvas = document.getElementById("canvas");
+  const headless = query.has("headless") && query.get("headless") !== "0";
 
   window.starhopTrace = [];
   window.starhopLog = [];
@@ -154,7 +155,7 @@
       show("loading", false);
       const began = performance.now();
       const code = Module.callMain(args);
-      if (query.has("headless") && query.get("headless") !== "0") {
+      if (headless) {
         window.starhopTimes.headlessMs = performance.now() - began;
         window.starhopEnded = code;
       } else if (code !== 0) {
@@ -175,9 +176,10 @@
     canvas: canvas,
     noInitialRun: true,
     print: collect,
+    // The developer log; a headless run keeps it to itself, as its trace is what it is for.
     printErr: (line) => {
       window.starhopLog.push(line);
-      console.info(line);
+      if (!headless) console.info(line);
     },
     onRuntimeInitialized: start,
     onAbort: (what) => crash(what, new Error(String(what)).stack),

@@ -1,0 +1,248 @@
+// The game's browser build in Debian's headless Chromium, as a player and as QA use it:
+// it loads and draws without a console error, its headless runner traces the same game
+// as the native runner, progress survives a reload, a hidden page stands still, a touch
+// hops, and the cross-promotion answer fails in the browser as it does on the desktop.
+//
+// Run by scripts/test-web, after the browser build (scripts/web --build-only) and the native
+// runner and promo-server (build/bin/).
+
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import {
+  busyShare, launchBrowser, nativeTrace, openPage, playedBefore, query, screenshot, servePage,
+  startPromo, waitFor,
+} from "./support.mjs";
+
+const raceScript = JSON.stringify([
+  { at: 0.5, press: "GameController.StartGame" },
+  ...Array.from({ length: 16 }, (_, i) => ({ at: 3 + i * 0.7, tap: true })),
+]);
+
+let browser;
+let site;
+
+before(async () => {
+  site = await servePage({ "race.json": raceScript });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// The trace's game events: every line but the developer log's, whose texts name where the
+// assets lie (a folder of the checkout natively, /assets in the page), without "t", the
+// real time of the machine that ran it. Frames, order and every other field must agree.
+function gameEvents(lines) {
+  return lines.filter((line) => line.ev !== "log").map(({ t, ...rest }) => rest);
+}
+
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); ++i) {
+    if (JSON.stringify(a[i]) !== JSON.stringify(b[i])) return { index: i, native: a[i], page: b[i] };
+  }
+  return null;
+}
+
+async function headlessPage(options, context) {
+  const opened = await openPage(browser, site.base, query({ headless: 1, trace: 1, ...options }), { context });
+  await waitFor(opened.page, () => window.starhopEnded !== null, undefined, 60000);
+  const result = await opened.page.evaluate(() => ({
+    code: window.starhopEnded, trace: window.starhopTrace, times: window.starhopTimes,
+  }));
+  return { ...opened, ...result };
+}
+
+describe("the page", () => {
+  test("loads and draws the start screen without a console error", async () => {
+    const { page, errors, context } = await openPage(
+      browser, site.base, query({ "memory-store": 1, set: playedBefore }));
+    await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+    await waitFor(page, () => window.starhop.clock() > 1);
+    const { png } = await screenshot(page, "start.png");
+    const shown = await busyShare(page, png);
+    assert.ok(shown.busy > 0.2 && shown.colours > 50, `the start screen looks blank: ${JSON.stringify(shown)}`);
+    assert.deepEqual(errors, []);
+    assert.equal(await page.evaluate(() => window.starhopCrash), undefined);
+    await context.close();
+  });
+
+  test("a touch on the race hops the player, and the race is drawn", async () => {
+    const { page, context } = await openPage(browser, site.base, query({
+      "memory-store": 1, set: playedBefore, trace: 1,
+      script: JSON.stringify([{ at: 0.5, press: "GameController.StartGame" }]),
+    }));
+    await waitFor(page, () => window.starhopTrace.some((line) => line.ev === "connect"));
+    const hops = () => page.evaluate(
+      () => window.starhopTrace.filter((line) => line.ev === "hop" && line.racer === "Player").length);
+    assert.equal(await hops(), 0, "the player hopped before any touch");
+    // The countdown may still hold the race; touch until it has begun.
+    for (let i = 0; i < 40 && (await hops()) === 0; ++i) {
+      await page.touchscreen.tap(200, 420);
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    assert.ok((await hops()) > 0, "no touch made the player hop");
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const { png } = await screenshot(page, "race.png");
+    const shown = await busyShare(page, png);
+    assert.ok(shown.busy > 0.2 && shown.colours > 50, `the race looks blank: ${JSON.stringify(shown)}`);
+    await context.close();
+  });
+
+  test("stands still, music included, while hidden or blurred, and goes on where it stood", async () => {
+    const { page, context } = await openPage(browser, site.base, query({ "memory-store": 1, set: playedBefore }));
+    await waitFor(page, () => window.starhop.clock() > 0.5);
+    const setShown = (how) => page.evaluate((how) => {
+      if (how === "hidden" || how === "visible") {
+        Object.defineProperty(document, "visibilityState", { value: how, configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      } else {
+        window.dispatchEvent(new Event(how));
+      }
+    }, how);
+    for (const [away, back] of [["hidden", "visible"], ["blur", "focus"]]) {
+      await setShown(away);
+      assert.equal(await page.evaluate(() => window.starhop.standing()), true, away);
+      const stoodAt = await page.evaluate(() => window.starhop.clock());
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      assert.equal(await page.evaluate(() => window.starhop.clock()), stoodAt, `the clock ran while ${away}`);
+      const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+      assert.notEqual(audio, "running", `the sound played on while ${away}`);
+      await setShown(back);
+      await waitFor(page, (at) => window.starhop.clock() > at + 0.2, stoodAt, 5000);
+      // Resumed where it stood: no leap over the time away.
+      assert.ok((await page.evaluate(() => window.starhop.clock())) < stoodAt + 0.6, `leapt after ${away}`);
+    }
+    await context.close();
+  });
+
+  test("a reload keeps the coins and the tutorial flag", async () => {
+    const context = await browser.createBrowserContext();
+    const race = { seed: 3, autoplay: 1, races: 1 };
+    const first = await headlessPage({ ...race, set: playedBefore }, context);
+    assert.equal(first.code, 0);
+    const earned = first.trace.filter((line) => line.ev === "coins").at(-1)?.balance;
+    assert.ok(earned > 0, "the first race earned no coins");
+
+    const again = await headlessPage(race, context);
+    assert.equal(again.code, 0);
+    assert.ok(!again.trace.some((line) => line.ev === "tutorial"), "the lesson came back after a reload");
+    assert.ok(!again.trace.some((line) => line.ev === "window" && /Privacy/.test(line.type)),
+      "the privacy window came back after a reload");
+    const balances = again.trace.filter((line) => line.ev === "coins").map((line) => line.balance);
+    assert.ok(balances.length > 0 && balances[0] > earned, `coins after the reload: ${balances}`);
+    const stored = await again.page.evaluate(() => ({
+      coins: localStorage.getItem(Object.keys(localStorage).find((k) => /coin/i.test(k)) ?? ""),
+      lesson: localStorage.getItem("starhop.settings.saveKey"),
+    }));
+    assert.equal(stored.lesson, "1");
+    assert.equal(Number(stored.coins), balances.at(-1));
+    await context.close();
+  });
+
+  test("a stored value that is no integer reads as its default, with a developer-log line", async () => {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(browser, site.base, "", { context });
+    await page.evaluate(() => localStorage.setItem("starhop.settings.saveKey", "one"));
+    const run = await headlessPage({ frames: 2, set: ["PrivacyAgree_SaveKey=1"] }, context);
+    // Said while the store opens, before the engine's trace listens: on stderr only.
+    const log = await run.page.evaluate(() => window.starhopLog);
+    assert.ok(log.some((line) => line.endsWith(
+      'settings store: local storage entry "starhop.settings.saveKey" holds no 32-bit integer; it reads as its default')),
+      JSON.stringify(log));
+    assert.ok(run.trace.some((line) => line.ev === "tutorial"), "the lesson's flag did not read as unset");
+    await context.close();
+  });
+});
+
+describe("the page's headless runner", () => {
+  const cases = [
+    { name: "an autoplayed race", options: { seed: 3, autoplay: 1, races: 1, set: playedBefore } },
+    { name: "a scripted race", options: { seed: 7, frames: 900, set: playedBefore }, script: "race.json" },
+  ];
+  for (const c of cases) {
+    test(`${c.name} traces the same game events as the native runner`, async () => {
+      const args = ["--headless", "--memory-store"];
+      for (const [key, value] of Object.entries(c.options)) {
+        for (const one of Array.isArray(value) ? value : [value]) {
+          args.push("--" + key);
+          if (!(key === "autoplay")) args.push(String(one));
+        }
+      }
+      if (c.script) args.push("--script", new URL(`../../build/web-tests/${c.script}`, import.meta.url).pathname);
+      const { writeFile, mkdir } = await import("node:fs/promises");
+      await mkdir(new URL("../../build/web-tests/", import.meta.url), { recursive: true });
+      if (c.script) await writeFile(new URL(`../../build/web-tests/${c.script}`, import.meta.url), raceScript);
+      const native = gameEvents(await nativeTrace(args));
+      const page = await headlessPage({
+        "memory-store": 1, ...c.options, ...(c.script ? { script: "extra/" + c.script } : {}),
+      });
+      assert.equal(page.code, 0);
+      const inPage = gameEvents(page.trace);
+      assert.ok(native.some((line) => line.ev === "hop"), "the race made no hop");
+      assert.equal(firstDifference(native, inPage), null);
+      await page.context.close();
+    });
+  }
+});
+
+describe("the cross-promotion answer in the browser", () => {
+  // As the desktop's tests of tools/promo-server: what the developer log says, and whether
+  // the offer's picture was fetched.
+  const cases = [
+    { name: "an offer", args: [], logged: null, picture: true },
+    { name: "not JSON", args: ["--answer", "not-json"], logged: "cross-promotion: the offer is not JSON; nothing is shown" },
+    { name: "the wrong shape", args: ["--answer", "wrong-shape"], logged: 'WWW Error: not an http or https address: ""' },
+    { name: "missing keys", args: ["--answer", "missing-keys"], logged: 'WWW Error: not an http or https address: ""' },
+    { name: "a huge answer", args: ["--answer", "huge"], logged: "WWW Error: the answer is larger than 1 MiB" },
+    { name: "a slow answer", args: ["--answer", "slow", "--slow-seconds", "0.3"], logged: null, picture: true },
+    { name: "a server error", args: ["--answer", "server-error"], logged: "WWW Error: the server answered HTTP 500" },
+    { name: "a picture that is none", args: ["--picture-answer", "not-image"], logged: "WWW Error: not a PNG or JPEG picture" },
+    { name: "a corrupt picture", args: ["--picture-answer", "corrupt"], logged: "WWW Error: a damaged PNG picture" },
+    { name: "an enormous picture", args: ["--picture-answer", "enormous"], logged: "WWW Error: the picture is 20000x20000 pixels" },
+    { name: "a missing picture", args: ["--picture-answer", "missing"], logged: "WWW Error: the server answered HTTP 404" },
+    { name: "a refused connection", args: [], refused: true, logged: "WWW Error: Failed to connect to 127.0.0.1" },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: the game plays on as on the desktop`, async () => {
+      const promo = await startPromo(c.args);
+      if (c.refused) promo.stop();
+      try {
+        const { page, context } = await openPage(browser, site.base, query({
+          "memory-store": 1, set: playedBefore, trace: 1, "promo-url": promo.base,
+        }));
+        const fetched = [];
+        page.on("response", (answer) => {
+          if (answer.url().startsWith(promo.base)) fetched.push(`${new URL(answer.url()).pathname} ${answer.status()}`);
+        });
+        const wwwLines = () => page.evaluate(() => window.starhopTrace
+          .filter((line) => line.ev === "log" && /^(WWW Error|cross-promotion: the offer)/.test(line.text))
+          .map((line) => line.text));
+        if (c.logged) {
+          await waitFor(page, () => window.starhopTrace.some((line) =>
+            line.ev === "log" && /^(WWW Error|cross-promotion: the offer)/.test(line.text)));
+          const lines = await wwwLines();
+          assert.equal(lines.length, 1, JSON.stringify(lines));
+          assert.ok(lines[0].startsWith(c.logged), lines[0]);
+        } else {
+          await waitFor(page, () => true);
+          for (let i = 0; i < 100 && !fetched.includes("/picture.png 200"); ++i) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+          }
+          assert.ok(fetched.includes("/picture.png 200"), JSON.stringify(fetched));
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          assert.deepEqual(await wwwLines(), []);
+        }
+        // Still playing.
+        const at = await page.evaluate(() => window.starhop.clock());
+        await waitFor(page, (t) => window.starhop.clock() > t + 0.1, at, 5000);
+        assert.equal(await page.evaluate(() => window.starhopCrash), undefined);
+        await context.close();
+      } finally {
+        promo.stop();
+      }
+    });
+  }
+});
