@@ -15,6 +15,7 @@ public:
     std::vector<platform::Ref<platform::GameObject>> EnableObjects;
 
 private:
+    // Whatever starts an iOS build reaches the switch through this; so do the tests.
     friend struct IOSPreferencesAccess;
     // Hides every object of DisableObjects, then shows every object of EnableObjects.
     void Preferences();
