@@ -31,8 +31,9 @@ Options:
   --store PATH          the settings store file (default: the player's own store)
   --memory-store        keep the settings in memory; nothing is written to disk
   --set KEY=VALUE       store an integer before the first scene loads (repeatable)
-  --lang LANGUAGE       the device language by its English name (default English),
-                        e.g. Russian, German, ChineseSimplified
+  --lang LANGUAGE       the device language by its English name, e.g. Russian, German,
+                        ChineseSimplified (default: English with --headless, else the
+                        language of the locale in LC_ALL, LC_MESSAGES or LANG)
   --seed N              seed the general random source (unseeded by default)
   --script FILE         a JSON array of timed actions (see README.md)
   --trace FILE          write the trace as JSON lines to FILE ("-" for standard output)
@@ -56,6 +57,7 @@ Options:
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
+    bool languageGiven = false;
     auto fail = [&](std::string message) {
         parsed.error = std::move(message);
         return parsed;
@@ -115,6 +117,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--lang " + v +
                             ": not a language name (e.g. English, Russian, German)");
             o.language = v;
+            languageGiven = true;
         } else if (arg == "--seed") {
             unsigned seed = 0;
             if (!value(v) || !parseNumber(v, seed))
@@ -142,6 +145,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + arg + " (see --help)");
         }
     }
+    // The QA runner is deterministic; the window and its screenshots show what the desktop's
+    // own language would.
+    if (!languageGiven && !o.headless)
+        o.language = platform::languageOfEnvironment();
     if (o.storePath && o.memoryStore)
         return fail("--store and --memory-store exclude each other");
     if (o.seconds && o.frames)

@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> storePath;  // none: the player's own store
     bool memoryStore = false;
     std::vector<std::pair<std::string, int>> stored;  // --set, in the order given
+    // The device language by its English name: --lang, else parseOptions takes English for
+    // the headless runner and the environment's locale for the window and screenshots.
     std::string language = "English";
     std::optional<unsigned> seed;
     std::optional<std::string> scriptPath;

@@ -2,6 +2,12 @@
 // names the option.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/options.h"
 
@@ -25,6 +31,42 @@ TEST(Options, TakesEveryDocumentedOption) {
     EXPECT_EQ(o.scriptPath, "s.json");
     EXPECT_EQ(o.tracePath, "-");
     EXPECT_EQ(o.seconds, 2.5);
+}
+
+// Sets the locale variables for one test and puts back what was there.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(const char* lcAll) {
+        for (const char* name : kNames) {
+            const char* was = ::getenv(name);
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("LANG", "en_US.UTF-8", 1);
+        ::setenv("LC_ALL", lcAll, 1);
+    }
+    ~LocaleEnvironment() {
+        for (const auto& [name, was] : saved_) {
+            if (was)
+                ::setenv(name, was->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(Options, TheLanguageIsTheEnvironmentsForTheWindowAndEnglishForTheRunnerUnlessGiven) {
+    LocaleEnvironment german("de_DE.UTF-8");
+    EXPECT_EQ(parseOptions({}).options.language, "German");
+    EXPECT_EQ(parseOptions({"--seconds", "1"}).options.language, "German")
+        << "a screenshot shows what the window would";
+    EXPECT_EQ(parseOptions({"--headless"}).options.language, "English");
+    EXPECT_EQ(parseOptions({"--lang", "Japanese"}).options.language, "Japanese");
+    EXPECT_EQ(parseOptions({"--headless", "--lang", "Russian"}).options.language, "Russian");
 }
 
 struct BadOptions {
