@@ -7,11 +7,13 @@
 // runner and promo-server (build/bin/).
 
 import assert from "node:assert/strict";
+import { mkdir, writeFile } from "node:fs/promises";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
   busyShare, launchBrowser, nativeTrace, openPage, playedBefore, query, screenshot, servePage,
-  startPromo, waitFor,
+  shotsDir, startPromo, waitFor,
 } from "./support.mjs";
 
 const raceScript = JSON.stringify([
@@ -23,6 +25,9 @@ let browser;
 let site;
 
 before(async () => {
+  // The same script for both runners: a file for the native one, served to the page.
+  await mkdir(shotsDir, { recursive: true });
+  await writeFile(path.join(shotsDir, "race.json"), raceScript);
   site = await servePage({ "race.json": raceScript });
   browser = await launchBrowser();
 });
@@ -118,6 +123,47 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("a quit shows that the game has ended, and play again starts it anew", async () => {
+    const { page, errors, context } = await openPage(browser, site.base, query({
+      "memory-store": 1, set: playedBefore, script: JSON.stringify([{ at: 0.5, quit: true }]),
+    }));
+    await waitFor(page, () => document.getElementById("ended").classList.contains("shown"));
+    assert.equal(await page.evaluate(() => window.starhopEnded), 0);
+    await Promise.all([page.waitForNavigation(), page.click("#again")]);
+    await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the device language comes from the browser's list; only CJK languages fetch their font", async () => {
+    const cases = [
+      { tags: ["ru-RU", "en-US"], language: "Russian", font: false },
+      { tags: ["de"], language: "German", font: false },
+      { tags: ["xx-XX", "pt-BR"], language: "Portuguese", font: false },
+      { tags: ["zh-Hant-TW"], language: "ChineseTraditional", font: true },
+      { tags: ["zh-CN"], language: "ChineseSimplified", font: true },
+      { tags: ["ja-JP"], language: "Japanese", font: true },
+    ];
+    for (const c of cases) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 300, height: 500 });
+      await page.evaluateOnNewDocument((tags) => {
+        Object.defineProperty(navigator, "languages", { get: () => tags });
+      }, c.tags);
+      const fonts = [];
+      page.on("response", (answer) => {
+        if (answer.url().endsWith("/fonts/cjk.ttf")) fonts.push(answer.status());
+      });
+      await page.goto(site.base + "index.html" + query({ "memory-store": 1, set: playedBefore }));
+      await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+      const language = await page.evaluate(() => Module.ccall("starhop_device_language", "string", [], []));
+      assert.equal(language, c.language, c.tags.join(","));
+      assert.deepEqual(fonts, c.font ? [200] : [], c.tags.join(","));
+      await context.close();
+    }
+  });
+
   test("a reload keeps the coins and the tutorial flag", async () => {
     const context = await browser.createBrowserContext();
     const race = { seed: 3, autoplay: 1, races: 1 };
@@ -167,14 +213,10 @@ describe("the page's headless runner", () => {
       const args = ["--headless", "--memory-store"];
       for (const [key, value] of Object.entries(c.options)) {
         for (const one of Array.isArray(value) ? value : [value]) {
-          args.push("--" + key);
-          if (!(key === "autoplay")) args.push(String(one));
+          args.push("--" + key, ...(key === "autoplay" ? [] : [String(one)]));
         }
       }
-      if (c.script) args.push("--script", new URL(`../../build/web-tests/${c.script}`, import.meta.url).pathname);
-      const { writeFile, mkdir } = await import("node:fs/promises");
-      await mkdir(new URL("../../build/web-tests/", import.meta.url), { recursive: true });
-      if (c.script) await writeFile(new URL(`../../build/web-tests/${c.script}`, import.meta.url), raceScript);
+      if (c.script) args.push("--script", path.join(shotsDir, c.script));
       const native = gameEvents(await nativeTrace(args));
       const page = await headlessPage({
         "memory-store": 1, ...c.options, ...(c.script ? { script: "extra/" + c.script } : {}),
@@ -192,12 +234,12 @@ describe("the cross-promotion answer in the browser", () => {
   // As the desktop's tests of tools/promo-server: what the developer log says, and whether
   // the offer's picture was fetched.
   const cases = [
-    { name: "an offer", args: [], logged: null, picture: true },
+    { name: "an offer", args: [], logged: null },
     { name: "not JSON", args: ["--answer", "not-json"], logged: "cross-promotion: the offer is not JSON; nothing is shown" },
     { name: "the wrong shape", args: ["--answer", "wrong-shape"], logged: 'WWW Error: not an http or https address: ""' },
     { name: "missing keys", args: ["--answer", "missing-keys"], logged: 'WWW Error: not an http or https address: ""' },
     { name: "a huge answer", args: ["--answer", "huge"], logged: "WWW Error: the answer is larger than 1 MiB" },
-    { name: "a slow answer", args: ["--answer", "slow", "--slow-seconds", "0.3"], logged: null, picture: true },
+    { name: "a slow answer", args: ["--answer", "slow", "--slow-seconds", "0.3"], logged: null },
     { name: "a server error", args: ["--answer", "server-error"], logged: "WWW Error: the server answered HTTP 500" },
     { name: "a picture that is none", args: ["--picture-answer", "not-image"], logged: "WWW Error: not a PNG or JPEG picture" },
     { name: "a corrupt picture", args: ["--picture-answer", "corrupt"], logged: "WWW Error: a damaged PNG picture" },
@@ -227,7 +269,6 @@ describe("the cross-promotion answer in the browser", () => {
           assert.equal(lines.length, 1, JSON.stringify(lines));
           assert.ok(lines[0].startsWith(c.logged), lines[0]);
         } else {
-          await waitFor(page, () => true);
           for (let i = 0; i < 100 && !fetched.includes("/picture.png 200"); ++i) {
             await new Promise((resolve) => setTimeout(resolve, 50));
           }
