@@ -66,12 +66,17 @@ protected:
 };
 
 TEST_F(AuthoredShopWithCoins, TheStartScreensButtonOpensTheShopAtTheTopOfItsList) {
+    auto* list =
+        shop().scrollViewContent->transform().parent()->getComponent<platform::ScrollView>();
+    ASSERT_NE(list, nullptr);
     race.press("Window.Open");
     EXPECT_TRUE(shop().isOpen());
     EXPECT_TRUE(shop().WindowPanel->activeInHierarchy());
-    const auto* list =
-        shop().scrollViewContent->transform().parent()->getComponent<platform::ScrollView>();
-    ASSERT_NE(list, nullptr);
+    list->ScrollBy(100);
+    ASSERT_GT(list->scrollPosition(), 0) << "the shipped list is longer than its view";
+    race.press("Window.Close");
+    race.frames(30);
+    race.press("Window.Open");
     EXPECT_FLOAT_EQ(list->scrollPosition(), 0);
 }
 
