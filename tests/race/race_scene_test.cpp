@@ -11,6 +11,7 @@
 #include "platform/scene/scene_error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "privacy/privacy_policy.h"
 #include "race/race_assets.h"
 #include "race/tutorial.h"
 #include "services/services_run.h"
@@ -36,7 +37,9 @@ std::vector<std::string> events(const testing_support::MemoryTrace& trace) {
 
 class AuthoredRace : public ::testing::Test {
 protected:
+    // With the privacy policy accepted: its window's first run holds the race.
     void play(std::vector<std::pair<std::string, int>> stored) {
+        stored.emplace_back(starhop::PrivacyPolicy::PrivacyAgree_SaveKey, 1);
         run = std::make_unique<starhop::testing::ServicesRun>(std::move(stored));
         assets.loader.install(**run);
         (*run)->loadScene("race");

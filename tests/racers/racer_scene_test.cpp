@@ -15,6 +15,7 @@
 #include "economy/skins.h"
 #include "platform/scene/scene_error.h"
 #include "platform/ui/button.h"
+#include "privacy/privacy_policy.h"
 #include "race/tutorial.h"
 #include "racer_builders.h"
 #include "racers/camera_controller.h"
@@ -32,6 +33,7 @@ class AuthoredRacers : public ::testing::Test {
 protected:
     void load(std::vector<std::pair<std::string, int>> stored = {}) {
         stored.emplace_back(starhop::Tutorial::saveKey, 1);
+        stored.emplace_back(starhop::PrivacyPolicy::PrivacyAgree_SaveKey, 1);
         run = std::make_unique<TestEngine>(std::move(stored));
         gameData().loader.install(**run);
         (*run)->loadScene("race");

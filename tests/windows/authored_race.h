@@ -13,6 +13,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
+#include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
 #include "race/race_assets.h"
 #include "race/tutorial.h"
@@ -37,10 +38,13 @@ inline platform::AdBehaviour quickAds(platform::AdBehaviour behaviour = {}) {
 
 class AuthoredRaceRun {
 public:
-    // A normal race (the lesson is behind the player) unless the store says otherwise.
+    // A normal race (the lesson is behind the player, the privacy policy accepted) unless
+    // the store says otherwise.
     explicit AuthoredRaceRun(std::vector<std::pair<std::string, int>> stored = {},
                              platform::AdBehaviour ads = quickAds()) {
         stored.insert(stored.begin(), {std::string(starhop::Tutorial::saveKey), 1});
+        stored.insert(stored.begin(),
+                      {std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1});
         run = std::make_unique<testing_support::TestEngine>(std::move(stored), true, ads);
         authoredAssets().loader.install(**run);
         (*run)->loadScene("race");
