@@ -32,6 +32,11 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// The least of several runs: what the code costs when nothing else takes the processor.
+function least(values) {
+  return Math.min(...values);
+}
+
 const site = await servePage();
 const browser = await launchBrowser();
 
@@ -51,7 +56,7 @@ const pageOne = [];
 const nativeFull = [];
 const nativeOne = [];
 let raceFrames = 0;
-for (let i = 0; i < 5; ++i) {
+for (let i = 0; i < 7; ++i) {
   const full = await pageRun(race);
   raceFrames = full.frames;
   pageFull.push(full.ms);
@@ -59,9 +64,9 @@ for (let i = 0; i < 5; ++i) {
   nativeFull.push(await nativeMs([...nativeArgs(race), "--trace", "/dev/null"]));
   nativeOne.push(await nativeMs([...nativeArgs(oneFrame), "--trace", "/dev/null"]));
 }
-const pageFrame = (median(pageFull) - median(pageOne)) / raceFrames;
-const nativeFrame = (median(nativeFull) - median(nativeOne)) / raceFrames;
-console.log(`frame cost of a headless race (${raceFrames} frames, traced, median of 5):` +
+const pageFrame = (least(pageFull) - least(pageOne)) / raceFrames;
+const nativeFrame = (least(nativeFull) - least(nativeOne)) / raceFrames;
+console.log(`frame cost of a headless race (${raceFrames} frames, traced, least of 7 runs each, alternating):` +
   ` page ${(pageFrame * 1000).toFixed(1)} µs, native ${(nativeFrame * 1000).toFixed(1)} µs,` +
   ` ${(pageFrame / nativeFrame).toFixed(2)}x`);
 

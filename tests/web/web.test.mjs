@@ -164,6 +164,30 @@ describe("the page", () => {
     }
   });
 
+  test("a fatal error of the module shows a message and leaves a report that the next start names", async () => {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(browser, site.base, query({ set: playedBefore }), { context });
+    await waitFor(page, () => window.starhop.clock() > 0.5);
+    // As the crash reporter's startReporting arms the page; no scene object of the race
+    // starts crash reporting yet, on the desktop neither.
+    await page.evaluate(() => Module.starhopArmCrashReports("starhop.crash."));
+    // Memory wiped under the running game: its next step dies.
+    await page.evaluate(() => Module.HEAPU8.fill(0));
+    await waitFor(page, () => document.getElementById("crashed").classList.contains("shown"), undefined, 10000);
+    const reports = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("starhop.crash.")));
+    assert.equal(reports.length, 1, JSON.stringify(reports));
+    assert.match(reports[0], /^starhop\.crash\.crash-\d{8}T\d{6}Z-\d+\.txt$/);
+    const text = await page.evaluate((key) => localStorage.getItem(key), reports[0]);
+    assert.match(text, /^starhop crash report\nsignal: abort \(.+\)\ntime: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ\nbacktrace:\n/);
+
+    await page.goto(site.base + "index.html");
+    await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+    const log = await page.evaluate(() => window.starhopLog);
+    assert.ok(log.some((line) => line.endsWith("crash reporting: report from an earlier run: " + reports[0])),
+      JSON.stringify(log));
+    await context.close();
+  });
+
   test("a reload keeps the coins and the tutorial flag", async () => {
     const context = await browser.createBrowserContext();
     const race = { seed: 3, autoplay: 1, races: 1 };
