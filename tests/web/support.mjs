@@ -13,7 +13,8 @@ import { promisify } from "node:util";
 import puppeteer from "puppeteer-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const webDir = path.join(root, "build/web");
+// The folder to serve: build/web/, or another build of the page named by STARHOP_WEB_DIR.
+export const webDir = path.resolve(process.env.STARHOP_WEB_DIR ?? path.join(root, "build/web"));
 export const shotsDir = path.join(root, "build/web-tests");
 export const nativeBin = path.join(root, "build/bin/starhop");
 export const promoBin = path.join(root, "build/bin/promo-server");
