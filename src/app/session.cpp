@@ -8,8 +8,10 @@
 
 #include "app/autoplay.h"
 #include "app/game_components.h"
+#include "app/run_services.h"
 #include "app/script.h"
 #include "app/trace_file.h"
+#include "localization/localizator.h"
 #include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
@@ -17,14 +19,10 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/services/desktop_analytics.h"
-#include "platform/services/desktop_crash_reporter.h"
-#include "platform/services/state_directory.h"
 #include "platform/store/settings_store.h"
-#include "platform/store/sqlite_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
-#include "platform/web/curl_web_service.h"
+#include "platform/ui/toggle.h"
 #include "privacy/privacy_policy.h"
 
 namespace starhop::app {
@@ -41,15 +39,6 @@ std::optional<std::string> readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// "Type.field" of a registered component type.
-bool isRegisteredField(const platform::ComponentRegistry& registry, std::string_view name) {
-    auto dot = name.find('.');
-    if (dot == std::string_view::npos)
-        return false;
-    const platform::ComponentInfo* type = registry.find(name.substr(0, dot));
-    return type && registry.findField(*type, name.substr(dot + 1));
 }
 
 // The script's actions at the start of their frames, with the same trace as the headless
@@ -82,8 +71,7 @@ private:
                 press(action);
                 break;
             case ScriptAction::Kind::Toggle:
-                engine_.log().error("runner: no toggle bound to " + action.target +
-                                    " in this scene");
+                toggle(action);
                 break;
             case ScriptAction::Kind::Key:
                 engine_.input().setKeyHeld(platform::Key::Back, true);
@@ -135,6 +123,19 @@ private:
             engine_.input().queuePointerDown(*button);
     }
 
+    // Sets the toggle as code does, shown or not: a window may hold a choice that the
+    // player meets only later, and a script may want it made before.
+    void toggle(const ScriptAction& action) {
+        platform::Toggle* toggle = platform::findToggleHeldIn(engine_, action.target);
+        platform::TraceFields fields{
+            {"field", action.target}, {"on", action.on}, {"set", toggle != nullptr}};
+        if (!toggle)
+            fields["reason"] = "no toggle";
+        engine_.trace("toggle", std::move(fields));
+        if (toggle)
+            toggle->setIsOn(action.on);
+    }
+
     platform::Engine& engine_;
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
@@ -157,11 +158,11 @@ struct Session::Parts {
     std::unique_ptr<platform::Random> random;
     platform::SystemStrongRandom strongRandom;
     platform::HeadlessDevice device;
+    std::unique_ptr<platform::DeviceServices> platformDevice;
     std::unique_ptr<platform::AdNetwork> ads;
-    std::unique_ptr<platform::CurlWebService> web;
+    std::unique_ptr<platform::WebService> web;
     platform::MemoryAnalytics memoryAnalytics;
-    std::optional<platform::DesktopAnalytics> desktopAnalytics;
-    std::optional<platform::DesktopCrashReporter> crashReporter;
+    RunRecords records;
     std::unique_ptr<platform::Assets> assets;
     std::unique_ptr<platform::SceneLoader> loader;
     std::unique_ptr<platform::Engine> engine;
@@ -179,17 +180,11 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     auto p = std::make_unique<Parts>();
     p->options = options;
 
-    if (options.memoryStore) {
-        p->store = std::make_unique<platform::MemoryStore>();
-    } else {
-        std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
-                                                       : platform::defaultStorePath();
-        std::string error;
-        p->store = platform::SqliteStore::open(path, p->log, &error);
-        if (!p->store) {
-            say(error);
-            return nullptr;
-        }
+    std::string storeError;
+    p->store = openRunStore(options, p->log, storeError);
+    if (!p->store) {
+        say(storeError);
+        return nullptr;
     }
 
     if (options.tracePath) {
@@ -211,7 +206,7 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
         const platform::ComponentRegistry& registry = p->registry;
         ScriptNames names{
             .isHandler = [&](std::string_view name) { return registry.hasHandler(name); },
-            .isToggle = [&](std::string_view name) { return isRegisteredField(registry, name); },
+            .isToggle = [](std::string_view name) { return platform::isToggleField(name); },
         };
         ParsedScript script = parseScript(*text, *options.scriptPath, names);
         if (!script.error.empty()) {
@@ -228,21 +223,14 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
 
     // A run on a memory store leaves nothing behind; otherwise events and crash reports go
     // where the player's own would.
-    platform::AnalyticsService* analytics = &p->memoryAnalytics;
-    if (!options.memoryStore) {
-        if (std::optional<std::filesystem::path> state = platform::stateDirectory()) {
-            analytics = &p->desktopAnalytics.emplace(platform::analyticsFile(*state), p->log);
-            p->crashReporter.emplace(platform::crashDirectory(*state), p->log);
-        } else {
-            p->log.error(
-                "state directory: neither XDG_STATE_HOME nor HOME is an absolute path; "
-                "no analytics file, no crash reports");
-        }
-    }
+    p->records = openRunRecords(options, p->log);
+    p->platformDevice = openRunDevice(p->device, p->log);
+    platform::AnalyticsService* analytics =
+        p->records.analytics ? p->records.analytics.get() : &p->memoryAnalytics;
 
     p->assets = std::make_unique<platform::Assets>(assetsRoot());
     try {
-        p->web = platform::openRunWebService(*p->assets, options.promoUrl);
+        p->web = openRunWeb(*p->assets, options.promoUrl);
     } catch (const platform::SceneError& error) {
         say(error.what());
         return nullptr;
@@ -253,11 +241,11 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
         .log = &p->log,
         .random = p->random.get(),
         .strongRandom = &p->strongRandom,
-        .device = &p->device,
+        .device = p->platformDevice ? p->platformDevice.get() : &p->device,
         .trace = p->trace.get(),
         .backend = backend,
         .analytics = analytics,
-        .crash = p->crashReporter ? &*p->crashReporter : nullptr,
+        .crash = p->records.crash.get(),
         .ads = p->ads.get(),
         .web = p->web.get(),
     });
@@ -294,6 +282,7 @@ int Session::start() {
             say(parts_->assets->displayName("scenes.json") + ": no scenes");
             return 2;
         }
+        Localizator::ReadAtProgramStart(assetsRoot() / "locales.json");
         parts_->engine->loadScene(0);
     } catch (const platform::SceneError& error) {
         say(error.what());

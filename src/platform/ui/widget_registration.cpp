@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/window_animator.h"
 
 namespace platform {
@@ -72,10 +73,30 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("spacing", &ScrollView::spacing)
         .operation("ScrollToTop", &ScrollView::ScrollToTop)
         .check(refuseScrollView);
+    registry.component<Toggle>("Toggle")
+        .field("isOn", &Toggle::isOn)
+        .field("graphic", &Toggle::graphic)
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .field("interactable", &Toggle::interactable)
+        .operation("SetIsOn", &Toggle::setIsOn)
+        .check([](const Toggle& toggle) -> Refusal {
+            const Image* image = toggle.graphic.get();
+            if (!image)
+                return std::nullopt;
+            // Hiding the graphic must never hide the toggle that brings it back.
+            for (const GameObject* at = &toggle.gameObject(); at; at = at->transform().parent())
+                if (at == &image->gameObject())
+                    return std::string(
+                        "graphic must be an image on another object than the toggle's own "
+                        "and its parents, e.g. a child of the toggle");
+            return std::nullopt;
+        });
     registry.record<WindowClip>("WindowClip")
         .field("name", &WindowClip::name)
         .field("duration", &WindowClip::duration)
-        .field("hidesPanelAtEnd", &WindowClip::hidesPanelAtEnd);
+        .field("hidesPanelAtEnd", &WindowClip::hidesPanelAtEnd)
+        .field("shows", &WindowClip::shows)
+        .field("hides", &WindowClip::hides);
     registry.component<WindowAnimator>("WindowAnimator")
         .field("panel", &WindowAnimator::panel)
         .field("clips", &WindowAnimator::clips)

@@ -1,0 +1,108 @@
+// The privacy window in the real program, as a player meets it on a first run: nothing is
+// sent until the policy is accepted, refusing quits, and accepting without personalised
+// ads makes every later ad request ask for non-personalised ones. The runner's toggle
+// action sets the toggle that a window holds in a field.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirstRun : public testing::Test {
+protected:
+    fs::path dir =
+        fs::temp_directory_path() / ("starhop-privacy-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The trace of a headless run of the script on a fresh memory store.
+    std::vector<nlohmann::json> play(const std::string& script, const std::string& more = "") {
+        const fs::path file = dir / "script.json";
+        std::ofstream(file) << script;
+        result = testing_support::runProgram(
+            "",
+            "--headless --memory-store --seed 3 --trace - --script " + file.string() + " " + more,
+            dir / "stderr.txt");
+        std::vector<nlohmann::json> lines;
+        std::istringstream out(result.out);
+        for (std::string line; std::getline(out, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    static std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& lines,
+                                            const std::string& ev) {
+        std::vector<nlohmann::json> found;
+        for (const auto& line : lines)
+            if (line["ev"] == ev)
+                found.push_back(line);
+        return found;
+    }
+
+    testing_support::ProgramResult result;
+};
+
+TEST_F(FirstRun, AcceptingWithoutPersonalisedAdsSendsNothingBeforeAndNpaOneAfter) {
+    const auto lines = play(R"([
+        {"at": 0.5, "toggle": "PrivacyPolicy.AgreeTggl", "on": true},
+        {"at": 0.5, "toggle": "PrivacyPolicy.PersonalizedAdsTggl", "on": false},
+        {"at": 0.6, "press": "GameController.StartGame"},
+        {"at": 0.7, "press": "PrivacyPolicy.Agree"}
+    ])",
+                            "--set saveKey=1 --autoplay --races 1 --seconds 60");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(only(lines, "toggle").size(), 2u);
+    std::size_t accepted = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]["ev"] == "window" && lines[i]["type"] == "PrivacyPolicy" &&
+            lines[i]["state"] == "close")
+            accepted = i;
+    ASSERT_GT(accepted, 0u);
+    std::size_t laterRequests = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["ev"] == "analytics")
+            EXPECT_GT(i, accepted) << lines[i].dump();
+        if (i > accepted && lines[i]["ev"] == "ad" && lines[i]["what"] == "requested" &&
+            lines[i]["service"] == "ads") {
+            EXPECT_EQ(lines[i]["npa"], "1") << lines[i].dump();
+            ++laterRequests;
+        }
+    }
+    EXPECT_GE(laterRequests, 1u) << "the race's end asks for a new interstitial";
+    EXPECT_FALSE(only(lines, "analytics").empty());
+}
+
+TEST_F(FirstRun, RefusingQuitsAndStoresTheRefusal) {
+    const auto lines = play(R"([{"at": 0.5, "press": "PrivacyPolicy.Waiver"}])", "--seconds 5");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto quit = only(lines, "quit");
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_LT(quit[0]["t"].get<double>(), 1.0);
+    bool refusalStored = false;
+    for (const auto& store : only(lines, "store"))
+        if (store["key"] == "PrivacyAgree_SaveKey")
+            refusalStored = store["value"] == 0;
+    EXPECT_TRUE(refusalStored);
+    EXPECT_TRUE(only(lines, "analytics").empty());
+}
+
+TEST_F(FirstRun, AToggleActionNamesAFieldThatHoldsAToggle) {
+    play(R"([{"at": 0.5, "toggle": "PrivacyPolicy.MainObjects", "on": true}])", "--seconds 1");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("unknown toggle \"PrivacyPolicy.MainObjects\""), std::string::npos)
+        << result.err;
+}
+
+}  // namespace
