@@ -35,7 +35,7 @@ ParsedScript parseScript(std::string_view text, const std::string& fileName,
 
         int kinds = 0;
         for (const auto& [key, value] : item.items()) {
-            if (key == "at" || key == "arg" || key == "on")
+            if (key == "at" || key == "arg" || key == "on" || key == "index")
                 continue;
             ++kinds;
             if (key == "tap") {
@@ -82,6 +82,13 @@ ParsedScript parseScript(std::string_view text, const std::string& fileName,
             return fail(i, "expected exactly one of tap, press, toggle, key, ad, quit");
         if (item.contains("arg") && action.kind != ScriptAction::Kind::Press)
             return fail(i, "\"arg\" belongs to a press");
+        if (item.contains("index")) {
+            if (action.kind != ScriptAction::Kind::Press)
+                return fail(i, "\"index\" belongs to a press");
+            if (!item["index"].is_number_unsigned())
+                return fail(i, "\"index\" takes a whole number from 0");
+            action.index = item["index"].get<std::size_t>();
+        }
         if (item.contains("on") && action.kind != ScriptAction::Kind::Toggle)
             return fail(i, "\"on\" belongs to a toggle");
         parsed.actions.push_back(std::move(action));

@@ -1,8 +1,10 @@
 #pragma once
 // The runner's script: a JSON array of timed actions that stand in for a player.
 
+#include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,10 @@ struct ScriptAction {
     Kind kind = Kind::Tap;
     std::string target;  // the handler of a press, the field of a toggle, the key's name
     nlohmann::json arg;  // a press's argument, if any
-    bool on = false;     // what a toggle is set to
+    // A press's choice among the buttons bound alike, e.g. the cells of a list: the
+    // index-th of them in scene order, shown or not.
+    std::optional<std::size_t> index;
+    bool on = false;  // what a toggle is set to
 };
 
 struct ScriptNames {

@@ -88,15 +88,21 @@ private:
     }
 
     // A shown button bound to the handler (and the script's argument, when it gives one)
-    // wins over a hidden one.
+    // wins over a hidden one, unless the script counts them by index.
     platform::Button* findButton(const ScriptAction& action) const {
         platform::Button* hidden = nullptr;
+        std::size_t counted = 0;
         for (platform::Button* button : engine_.findComponents<platform::Button>(true)) {
             for (const platform::Binding& binding : button->onClick) {
                 if (!binding.boundTo(action.target))
                     continue;
                 if (!action.arg.is_null() && binding.argument() != action.arg)
                     continue;
+                if (action.index) {
+                    if (counted++ == *action.index)
+                        return button;
+                    break;
+                }
                 if (button->gameObject().activeInHierarchy())
                     return button;
                 if (!hidden)

@@ -121,6 +121,29 @@ struct BadRun {
     const char* mentions;
 };
 
+TEST_F(Runner, APressByIndexReachesAButtonAmongThoseBoundAlike) {
+    // Every cell of the shop's list is bound to the same handler; the second is the first
+    // paid skin.
+    fs::path script = write("buy.json", R"([
+        {"at": 0.2, "press": "Window.Open"},
+        {"at": 0.4, "press": "SkinItem.BuyOrChoose", "index": 1},
+        {"at": 0.6, "press": "Skins.onClick_Buy"}
+    ])");
+    Result r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 "
+        "--set CoinCountSaveKey=10000 --seconds 1 --trace - --script " +
+        script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool owned = false, chosen = false;
+    for (const auto& write : r.events("store")) {
+        owned = owned || (write["key"] == "saveKeySkins1" && write["value"] == 1);
+        chosen = chosen || (write["key"] == "saveKeyChoosen" && write["value"] == 1);
+    }
+    EXPECT_TRUE(owned) << r.out;
+    EXPECT_TRUE(chosen) << r.out;
+    EXPECT_EQ(r.events("coins").size(), 1u);
+}
+
 TEST_F(Runner, RefusesBadInputWithAMessageAndNoRun) {
     write("assets/scenes.json", R"(["race"])");
     write("assets/scenes/race.json",

@@ -60,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"[{\"at\": 1, \"key\": \"enter\"}]", "back"},
                     BadScript{"[{\"at\": 1}]", "exactly one"},
                     BadScript{"[{\"at\": 1, \"tap\": true, \"quit\": true}]", "exactly one"},
-                    BadScript{"[{\"at\": 1, \"tap\": true, \"arg\": 2}]", "\"arg\""}));
+                    BadScript{"[{\"at\": 1, \"tap\": true, \"arg\": 2}]", "\"arg\""},
+                    BadScript{"[{\"at\": 1, \"tap\": true, \"index\": 1}]", "\"index\""},
+                    BadScript{"[{\"at\": 1, \"press\": \"GameController.StartGame\", "
+                              "\"index\": -1}]",
+                              "whole number"},
+                    BadScript{"[{\"at\": 1, \"press\": \"GameController.StartGame\", "
+                              "\"index\": 1.5}]",
+                              "whole number"}));
 
 }  // namespace
