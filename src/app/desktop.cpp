@@ -91,6 +91,13 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
         Options standIn = options;
         standIn.headless = true;
         standIn.autoplay = true;
+        // The stand-in is a demo: unless a store is named, it plays on one of its own, so
+        // that it neither answers the privacy question for the player nor touches their
+        // progress.
+        if (!options.storePath) {
+            standIn.memoryStore = true;
+            standIn.stored.insert(standIn.stored.begin(), {"PrivacyAgree_SaveKey", 1});
+        }
         std::string limit;
         if (!options.seconds && !options.frames && !options.races) {
             standIn.seconds = kHeadlessStandInSeconds;

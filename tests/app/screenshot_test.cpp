@@ -135,4 +135,16 @@ TEST_F(Screenshot, WithoutADisplayTheGameSaysSoAndPlaysItselfHeadlessly) {
     EXPECT_NE(r.out.find(R"("ev":"scene")"), std::string::npos) << "no game ran";
 }
 
+TEST_F(Screenshot, TheStandInPlaysOnAStoreOfItsOwnWithThePolicyAccepted) {
+    const fs::path data = dir / "data";
+    testing_support::ProgramResult r = testing_support::runProgram(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + data.string(),
+        "--seed 3 --seconds 6 --trace -", dir / "stderr.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find(R"("type":"PrivacyPolicy","state":"open")"), std::string::npos)
+        << "the policy window stood in the demo's way";
+    EXPECT_NE(r.out.find(R"("ev":"hop","racer":"Player")"), std::string::npos) << "no hop";
+    EXPECT_FALSE(fs::exists(data / "starhop")) << "the demo wrote to the player's store";
+}
+
 }  // namespace
