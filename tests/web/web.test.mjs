@@ -12,8 +12,8 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
-  busyShare, launchBrowser, nativeTrace, openPage, playedBefore, query, screenshot, servePage,
-  shotsDir, startPromo, waitFor,
+  busyShare, launchBrowser, nativeTrace, openPage, phone, playedBefore, query, screenshot,
+  servePage, shotsDir, startPromo, waitFor,
 } from "./support.mjs";
 
 const raceScript = JSON.stringify([
@@ -74,21 +74,24 @@ describe("the page", () => {
     await context.close();
   });
 
-  test("a touch on the race hops the player, and the race is drawn", async () => {
+  test("a touch presses the start button and, on the race, hops the player; the race is drawn", async () => {
     const { page, context } = await openPage(browser, site.base, query({
       "memory-store": 1, set: playedBefore, trace: 1,
-      script: JSON.stringify([{ at: 0.5, press: "GameController.StartGame" }]),
     }));
+    await waitFor(page, () => window.starhop.clock() > 1);
+    const traced = (predicate) => page.evaluate(
+      (source) => window.starhopTrace.filter(new Function("line", "return " + source)).length, predicate);
+    // The start button sits at the middle of the start screen.
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
     await waitFor(page, () => window.starhopTrace.some((line) => line.ev === "connect"));
-    const hops = () => page.evaluate(
-      () => window.starhopTrace.filter((line) => line.ev === "hop" && line.racer === "Player").length);
-    assert.equal(await hops(), 0, "the player hopped before any touch");
+    assert.equal(await traced('line.ev === "hop" && line.racer === "Player"'), 0,
+      "the player hopped before any touch on the race");
     // The countdown may still hold the race; touch until it has begun.
-    for (let i = 0; i < 40 && (await hops()) === 0; ++i) {
-      await page.touchscreen.tap(200, 420);
+    for (let i = 0; i < 40 && (await traced('line.ev === "hop" && line.racer === "Player"')) === 0; ++i) {
+      await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
-    assert.ok((await hops()) > 0, "no touch made the player hop");
+    assert.ok((await traced('line.ev === "hop" && line.racer === "Player"')) > 0, "no touch made the player hop");
     await new Promise((resolve) => setTimeout(resolve, 300));
     const { png } = await screenshot(page, "race.png");
     const shown = await busyShare(page, png);
