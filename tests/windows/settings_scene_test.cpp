@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio_settings.h"
+#include "platform/scene/scene_fixture.h"
 #include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
 #include "windows/authored_race.h"
@@ -69,6 +70,11 @@ protected:
         throw std::logic_error("no audio switch");
     }
     std::vector<std::string> opened() const { return race.run->device.openedUrls; }
+    bool commentShown() {
+        platform::GameObject* comment = scene_testing::findObject(race.engine(), "Comment");
+        EXPECT_NE(comment, nullptr);
+        return comment && comment->activeInHierarchy();
+    }
 
     AuthoredRaceRun race;
 };
@@ -144,6 +150,7 @@ TEST_F(SettingsScene, AThreeStarRatingBringsInTheCommentFieldAndSendCloses) {
     EXPECT_EQ(rate.StarImages[2]->sprite, rate.starSprite_enabled);
     EXPECT_EQ(rate.StarImages[3]->sprite, rate.starSprite_disabled);
     EXPECT_EQ(rate.WindowAnimator->state(), starhop::Rate::ShowCommentAnimation);
+    EXPECT_TRUE(commentShown());
     EXPECT_TRUE(rate.sendBtn->activeInHierarchy());
     EXPECT_TRUE(opened().empty());
 
@@ -151,6 +158,12 @@ TEST_F(SettingsScene, AThreeStarRatingBringsInTheCommentFieldAndSendCloses) {
     EXPECT_FALSE(rate.isOpen());
     race.frames(20);
     EXPECT_FALSE(rate.WindowPanel->activeSelf());
+
+    race.press("Rate.Open");
+    EXPECT_FALSE(commentShown()) << "each open asks afresh";
+    EXPECT_FALSE(rate.sendBtn->activeInHierarchy());
+    race.press("Rate.Close");
+    race.frames(20);
     race.press("Settings.Close");
     EXPECT_FLOAT_EQ(race.engine().timeScale(), 1);
 }
@@ -165,6 +178,7 @@ TEST_F(SettingsScene, AFourStarRatingOpensTheStorePageWithoutTheCommentField) {
         opened(),
         (std::vector<std::string>{starhop::loadStorePages().productPage("com.starhop.game")}));
     EXPECT_EQ(rate.WindowAnimator->state(), "Open");
+    EXPECT_FALSE(commentShown());
     EXPECT_FALSE(rate.sendBtn->activeInHierarchy());
     EXPECT_TRUE(rate.isOpen());
     race.press("Rate.Close");
