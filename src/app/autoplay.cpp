@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
+#include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
 #include "racers/player.h"
@@ -66,6 +67,10 @@ void Autoplay::play() {
         ads->closeShownAd();
         return;
     }
+    // The privacy question is the player's own: nothing is played while it is asked.
+    if (const PrivacyPolicy* policy = PrivacyPolicy::instance.get().get();
+        policy && policy->isOpen())
+        return;
     if (pressOnce("Win.Continue") || pressOnce("LastChance.Restart"))
         return;
     if (!GameController::isStarted.get() && pressOnce("GameController.StartGame"))

@@ -2,8 +2,8 @@
 // The runner's --autoplay: a stand-in player. It taps whenever its own seven-ray look
 // towards the next point is clear, as the computer racers decide; it also starts each race,
 // continues from the win window, restarts from the last-chance window without a video and
-// closes ads, so that races follow one another. A QA and demo aid; the game itself never
-// plays for the player.
+// closes ads, so that races follow one another. It never answers the privacy window: it
+// waits while that is open. A QA and demo aid; the game itself never plays for the player.
 
 #include <cstdint>
 #include <string>
