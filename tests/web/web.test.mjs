@@ -12,7 +12,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
-  busyShare, launchBrowser, nativeTrace, openPage, phone, playedBefore, query, screenshot,
+  busyShare, launchBrowser, nativeTrace, openPage, phone, playedBefore, query, root, screenshot,
   servePage, shotsDir, startPromo, waitFor,
 } from "./support.mjs";
 
@@ -37,11 +37,13 @@ after(async () => {
   site?.server.close();
 });
 
-// The trace's game events: every line but the developer log's, whose texts name where the
-// assets lie (a folder of the checkout natively, /assets in the page), without "t", the
-// real time of the machine that ran it. Frames, order and every other field must agree.
-function gameEvents(lines) {
-  return lines.filter((line) => line.ev !== "log").map(({ t, ...rest }) => rest);
+// The trace as both runners must agree on it: every line and field, frames and the clock's
+// "t" included (the headless runner's clock is virtual, frame by frame). Developer-log texts
+// name where the assets lie, the checkout's folder natively and /assets in the page: that
+// part is read as /assets.
+function comparable(lines) {
+  return lines.map((line) =>
+    line.ev === "log" ? { ...line, text: line.text.split(path.join(root, "assets")).join("/assets") } : line);
 }
 
 function firstDifference(a, b) {
@@ -236,7 +238,7 @@ describe("the page's headless runner", () => {
     { name: "a scripted race", options: { seed: 7, frames: 900, set: playedBefore }, script: "race.json" },
   ];
   for (const c of cases) {
-    test(`${c.name} traces the same game events as the native runner`, async () => {
+    test(`${c.name} traces the same as the native runner`, async () => {
       const args = ["--headless", "--memory-store"];
       for (const [key, value] of Object.entries(c.options)) {
         for (const one of Array.isArray(value) ? value : [value]) {
@@ -244,12 +246,12 @@ describe("the page's headless runner", () => {
         }
       }
       if (c.script) args.push("--script", path.join(shotsDir, c.script));
-      const native = gameEvents(await nativeTrace(args));
+      const native = comparable(await nativeTrace(args));
       const page = await headlessPage({
         "memory-store": 1, ...c.options, ...(c.script ? { script: "extra/" + c.script } : {}),
       });
       assert.equal(page.code, 0);
-      const inPage = gameEvents(page.trace);
+      const inPage = comparable(page.trace);
       assert.ok(native.some((line) => line.ev === "hop"), "the race made no hop");
       assert.equal(firstDifference(native, inPage), null);
       await page.context.close();
