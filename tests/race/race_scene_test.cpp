@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/scene/scene_error.h"
 #include "platform/ui/button.h"
+#include "platform/ui/tap_area.h"
 #include "platform/ui/text.h"
 #include "privacy/privacy_policy.h"
 #include "race/race_assets.h"
@@ -61,6 +63,35 @@ TEST_F(AuthoredRace, StartButtonBeginsTheLessonOnAFreshStore) {
               (std::vector<std::string>{"tutorial 0", "tutorial 1", "timescale 0.0"}));
     EXPECT_EQ(run->analytics.events,
               (std::vector<std::string>{"EV_START_0", "EV_TUTSTART_0", "EV_TUTSTART_1"}));
+}
+
+// Time stands still while the first hint asks for the tap, so every player who follows it
+// hops at the same moment of the obstacles' orbit: that moment must leave the way clear,
+// wherever the path's scatter has put the first planet.
+TEST_F(AuthoredRace, TheHopTheFirstHintAsksForIsClearOnEveryPath) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        starhop::testing::ServicesRun lesson(
+            {{std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1}});
+        lesson.random = platform::Random(seed);
+        assets.loader.install(*lesson);
+        lesson->loadScene("race");
+        lesson.frames(2);
+        platform::Button* start = platform::findButtonBoundTo(*lesson, "GameController.StartGame");
+        ASSERT_NE(start, nullptr);
+        lesson->input().queuePointerDown(*start);
+        lesson.frames(120);
+        ASSERT_EQ(starhop::Tutorial::step.get(), 1) << "the first hint is not up";
+        lesson->input().queuePointerDown(*lesson->findComponent<platform::TapArea>());
+        lesson.frames(120);
+        bool arrived = false, died = false;
+        for (const auto& line : lesson.trace.lines) {
+            arrived = arrived || (line["ev"] == "arrive" && line["racer"] == "Player");
+            died = died || (line["ev"] == "death" && line["racer"] == "Player");
+        }
+        EXPECT_TRUE(arrived);
+        EXPECT_FALSE(died);
+    }
 }
 
 TEST_F(AuthoredRace, StartButtonShowsTheConnectingWindowOutsideTheTutorial) {
