@@ -193,36 +193,69 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
     return layout;
 }
 
-Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
-    Component* tapArea = nullptr;
+namespace {
+
+// The panel of the front-most window on screen, if one is: a window is modal, so while it
+// is up only what lies on its panel takes pointers, wherever they land.
+const GameObject* frontWindowPanel(const UiLayout& layout) {
+    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it)
+        if (it->windowPanel && it->object->activeInHierarchy())
+            return it->object;
+    return nullptr;
+}
+
+bool liesOn(const GameObject* object, const GameObject* panel) {
+    for (const GameObject* at = object; at; at = at->transform().parent())
+        if (at == panel)
+            return true;
+    return false;
+}
+
+// The elements that may take a pointer at the pixel, front to back.
+template <class Visit>
+void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit) {
+    const GameObject* panel = frontWindowPanel(layout);
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
         if (!it->shows(x, y) || !it->object->activeInHierarchy())
             continue;
-        for (const auto& component : it->object->components()) {
+        if (panel && !liesOn(it->object, panel))
+            continue;
+        if (visit(*it))
+            return;
+        // The panel takes the pointers that land on it and miss its buttons.
+        if (it->windowPanel)
+            return;
+    }
+}
+
+}  // namespace
+
+Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
+    Component* found = nullptr;
+    Component* tapArea = nullptr;
+    forEachReachableAt(layout, x, y, [&](const UiElement& element) {
+        for (const auto& component : element.object->components()) {
             if (!dynamic_cast<PointerTarget*>(component.get()))
                 continue;
-            if (!dynamic_cast<TapArea*>(component.get()))
-                return component.get();
+            if (!dynamic_cast<TapArea*>(component.get())) {
+                found = component.get();
+                return true;
+            }
             if (!tapArea)
                 tapArea = component.get();
         }
-        // A window shown over the race keeps its pointers from what lies behind it.
-        if (it->windowPanel)
-            break;
-    }
-    return tapArea;
+        return false;
+    });
+    return found ? found : tapArea;
 }
 
 ScrollView* scrollViewAt(const UiLayout& layout, float x, float y) {
-    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
-        if (!it->shows(x, y) || !it->object->activeInHierarchy())
-            continue;
-        if (auto* view = it->object->getComponent<ScrollView>())
-            return view;
-        if (it->windowPanel)
-            break;
-    }
-    return nullptr;
+    ScrollView* found = nullptr;
+    forEachReachableAt(layout, x, y, [&](const UiElement& element) {
+        found = element.object->getComponent<ScrollView>();
+        return found != nullptr;
+    });
+    return found;
 }
 
 }  // namespace platform::sdl

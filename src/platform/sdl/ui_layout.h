@@ -66,11 +66,12 @@ struct LayoutOptions {
 UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options = {});
 
 // What a pointer going down at the pixel lands on: the front-most pointer target under it,
-// any button before the tap area. None when nothing takes it.
+// any button before the tap area. None when nothing takes it. While a window is on screen
+// only the front-most window's panel takes pointers: a window is modal.
 Component* pointerTargetAt(const UiLayout& layout, float x, float y);
 
 // The scroll view that a pointer going down at the pixel would drag: the front-most one
-// under it, unless a window's panel lies over it there.
+// under it that a pointer may reach, as above.
 ScrollView* scrollViewAt(const UiLayout& layout, float x, float y);
 
 }  // namespace platform::sdl

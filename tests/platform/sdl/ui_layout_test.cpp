@@ -143,12 +143,29 @@ struct Press {
     const char* lands;  // the object whose target takes it, or "" for none
 };
 
+TEST_F(Layout, AWindowOnScreenTakesEveryPointerFromWhatLiesBehindIt) {
+    const UiLayout layout = layoutUi(*run, 1080, 1920);
+    const Press presses[] = {
+        {"on the start button behind the window", 540, 960 + 300, ""},
+        {"on the window's button", 540, 960 + 100, "Ok"},
+        {"on the window's panel, off its button", 540 + 300, 960, ""},
+        {"off the window, where the tap area is", 100, 100, ""},
+        {"off the screen", -10, 5000, ""},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.where);
+        platform::Component* target = pointerTargetAt(layout, press.x, press.y);
+        EXPECT_EQ(target ? target->gameObject().name() : "", press.lands);
+    }
+}
+
 TEST_F(Layout, PointersGoToTheFrontMostTargetButtonsBeforeTheTapArea) {
+    platform::GameObject* panel = scene_testing::findObject(*run, "Panel");
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(false);
     const UiLayout layout = layoutUi(*run, 1080, 1920);
     const Press presses[] = {
         {"on the start button", 540, 960 + 300, "Start"},
-        {"on the window's button", 540, 960 + 100, "Ok"},
-        {"on the window's panel, off its button", 540 + 300, 960, ""},
         {"off every button", 100, 100, "Tap"},
         {"off the screen", -10, 5000, ""},
     };
@@ -206,7 +223,8 @@ protected:
         run.frames(1);
     }
 
-    testing_support::TestEngine run{{{"saveKey", 1}}, false};
+    // The lesson learnt and the policy accepted: no window is up.
+    testing_support::TestEngine run{{{"saveKey", 1}, {"PrivacyAgree_SaveKey", 1}}, false};
     platform::Assets assets;
     platform::ComponentRegistry registry;
     platform::SceneLoader loader{assets, registry};
