@@ -7,7 +7,7 @@
 
 #include "localization/resource_directory.h"
 #include "platform/scene/assets.h"
-#include "platform/scene/field_context.h"
+#include "platform/scene/field_codec.h"
 #include "platform/web/web_address.h"
 
 namespace starhop {
@@ -16,30 +16,6 @@ namespace {
 constexpr std::string_view kHost = "storeHost";
 constexpr std::string_view kDeveloper = "developerId";
 constexpr std::size_t kMostDeveloperDigits = 20;
-
-void requireKeys(const nlohmann::json& root, platform::FieldContext& at) {
-    const std::array<std::string_view, 2> keys = {kHost, kDeveloper};
-    if (!root.is_object())
-        at.fail(platform::expected("an object", root));
-    for (const auto& [key, value] : root.items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            auto step = at.member(key);
-            at.fail("unknown key");
-        }
-    }
-    for (std::string_view key : keys) {
-        if (!root.contains(std::string(key))) {
-            auto step = at.member(key);
-            at.fail("missing");
-        }
-    }
-}
-
-std::string readText(const nlohmann::json& value, platform::FieldContext& at) {
-    if (!value.is_string())
-        at.fail(platform::expected("a text", value));
-    return value.get<std::string>();
-}
 
 bool isStoreHost(std::string_view url) {
     if (!platform::isWebAddress(url) || url.back() == '/' || url.find_first_of("?#") != url.npos)
@@ -89,11 +65,11 @@ StorePages loadStorePages(const platform::Assets& assets) {
         return {};
     const nlohmann::json& root = *read;
     platform::FieldContext at(assets.displayName(file) + ": ");
-    requireKeys(root, at);
+    platform::requireKeys(root, {kHost, kDeveloper}, at);
     StorePages pages;
     {
         auto step = at.member(kHost);
-        pages.storeHost = readText(root.at(std::string(kHost)), at);
+        pages.storeHost = platform::readText(root, kHost, at);
         if (!isStoreHost(pages.storeHost))
             at.fail(
                 platform::expected("an http or https address of a host alone, without a path "
@@ -102,7 +78,7 @@ StorePages loadStorePages(const platform::Assets& assets) {
     }
     {
         auto step = at.member(kDeveloper);
-        pages.developerId = readText(root.at(std::string(kDeveloper)), at);
+        pages.developerId = platform::readText(root, kDeveloper, at);
         if (!isDeveloperId(pages.developerId))
             at.fail(platform::expected("a decimal number of 1 to 20 digits", pages.developerId));
     }

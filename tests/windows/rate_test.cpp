@@ -23,8 +23,8 @@ namespace {
 using starhop::Rate;
 using testing_support::TestEngine;
 
-const platform::SpriteAsset kLitStar{.name = "lit"};
-const platform::SpriteAsset kUnlitStar{.name = "unlit"};
+const platform::SpriteAsset kLitStar{.name = "lit", .file = ""};
+const platform::SpriteAsset kUnlitStar{.name = "unlit", .file = ""};
 constexpr platform::Color kLit{1, 0.8f, 0.2f, 1};
 constexpr platform::Color kUnlit{0.5f, 0.5f, 0.5f, 1};
 

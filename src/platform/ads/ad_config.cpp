@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/assets.h"
-#include "platform/scene/field_context.h"
+#include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
 
 namespace platform {
@@ -42,31 +42,6 @@ bool isTestDevice(std::string_view id) {
     return id.size() == kTestDeviceDigits && std::all_of(id.begin(), id.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
            });
-}
-
-void requireKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
-                 FieldContext& at, std::string_view what) {
-    if (!object.is_object())
-        at.fail(expected(what, object));
-    for (const auto& [key, value] : object.items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            auto step = at.member(key);
-            at.fail("unknown key");
-        }
-    }
-    for (std::string_view key : keys) {
-        if (!object.contains(std::string(key))) {
-            auto step = at.member(key);
-            at.fail("missing");
-        }
-    }
-}
-
-std::string readText(const nlohmann::json& object, std::string_view key, FieldContext& at) {
-    const nlohmann::json& value = object.at(std::string(key));
-    if (!value.is_string())
-        at.fail(expected("a text", value));
-    return value.get<std::string>();
 }
 
 AdIdentifiers readIdentifiers(const nlohmann::json& build, FieldContext& at) {

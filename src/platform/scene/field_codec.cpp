@@ -1,5 +1,6 @@
 #include "platform/scene/field_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -118,6 +119,30 @@ void FieldCodec<Template>::read(const nlohmann::json& value, Template& out, Fiel
 void FieldCodec<Ref<GameObject>>::read(const nlohmann::json& value, Ref<GameObject>& out,
                                        FieldContext& at) {
     out = value.is_null() ? nullptr : &at.resolver().object(readId(value, at), at);
+}
+
+void requireKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
+                 FieldContext& at, std::string_view what) {
+    if (!object.is_object())
+        at.fail(expected(what, object));
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            auto step = at.member(key);
+            at.fail("unknown key");
+        }
+    }
+    for (std::string_view key : keys) {
+        if (!object.contains(std::string(key))) {
+            auto step = at.member(key);
+            at.fail("missing");
+        }
+    }
+}
+
+std::string readText(const nlohmann::json& object, std::string_view key, FieldContext& at) {
+    std::string text;
+    FieldCodec<std::string>::read(object.at(std::string(key)), text, at);
+    return text;
 }
 
 }  // namespace platform

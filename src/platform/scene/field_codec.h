@@ -11,6 +11,7 @@
 //   a registered record                an object of its fields by name
 // Specialise FieldCodec for a new kind of field next to the type it reads.
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -128,5 +129,12 @@ struct FieldCodec<std::vector<T>> {
         out = std::move(items);
     }
 };
+
+// For configuration files: refuses anything but an object (named `what` in the message)
+// with exactly these keys, naming an unknown or a missing one.
+void requireKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
+                 FieldContext& at, std::string_view what = "an object");
+// The text of a member that requireKeys has found; refused unless it is a text.
+std::string readText(const nlohmann::json& object, std::string_view key, FieldContext& at);
 
 }  // namespace platform

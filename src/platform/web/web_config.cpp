@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/assets.h"
-#include "platform/scene/field_context.h"
+#include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
 #include "platform/web/web_address.h"
 
@@ -17,30 +17,6 @@ namespace {
 constexpr std::string_view kPromo = "promoBaseUrl";
 constexpr std::string_view kPrivacy = "privacyUrls";
 constexpr std::string_view kId = "BrivaneId";
-
-void requireKeys(const nlohmann::json& root, FieldContext& at) {
-    const std::array<std::string_view, 3> keys = {kPromo, kPrivacy, kId};
-    if (!root.is_object())
-        at.fail(expected("an object", root));
-    for (const auto& [key, value] : root.items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            auto step = at.member(key);
-            at.fail("unknown key");
-        }
-    }
-    for (std::string_view key : keys) {
-        if (!root.contains(std::string(key))) {
-            auto step = at.member(key);
-            at.fail("missing");
-        }
-    }
-}
-
-std::string readText(const nlohmann::json& value, FieldContext& at) {
-    if (!value.is_string())
-        at.fail(expected("a text", value));
-    return value.get<std::string>();
-}
 
 }  // namespace
 
@@ -68,11 +44,11 @@ WebConfig loadWebConfig(const Assets& assets) {
         return {};
     const nlohmann::json& root = *read;
     FieldContext at(shown + ": ");
-    requireKeys(root, at);
+    requireKeys(root, {kPromo, kPrivacy, kId}, at);
     WebConfig config;
     {
         auto step = at.member(kPromo);
-        config.promoBaseUrl = readText(root.at(std::string(kPromo)), at);
+        config.promoBaseUrl = readText(root, kPromo, at);
         if (!config.promoBaseUrl.empty() && !isPromoBaseAddress(config.promoBaseUrl))
             at.fail(expected("an http or https address without a trailing / (or \"\" for none)",
                              config.promoBaseUrl));
@@ -84,7 +60,8 @@ WebConfig loadWebConfig(const Assets& assets) {
             at.fail(expected("an array of two addresses, main and fallback", list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto item = at.element(i);
-            std::string url = readText(list[i], at);
+            std::string url;
+            FieldCodec<std::string>::read(list[i], url, at);
             if (!url.empty() && !(isWebAddress(url) && url.back() == '/'))
                 at.fail(expected("an http or https address ending in / (or \"\" for none)", url));
             config.privacyUrls[i] = std::move(url);
@@ -92,7 +69,7 @@ WebConfig loadWebConfig(const Assets& assets) {
     }
     {
         auto step = at.member(kId);
-        config.BrivaneId = readText(root.at(std::string(kId)), at);
+        config.BrivaneId = readText(root, kId, at);
         if (!isBrivaneId(config.BrivaneId))
             at.fail(expected("a GUID of 36 characters, 8-4-4-4-12 hexadecimal digits",
                              config.BrivaneId));
