@@ -72,8 +72,9 @@ TEST_F(FirstRun, AcceptingWithoutPersonalisedAdsSendsNothingBeforeAndNpaOneAfter
     ASSERT_GT(accepted, 0u);
     std::size_t laterRequests = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i]["ev"] == "analytics")
+        if (lines[i]["ev"] == "analytics") {
             EXPECT_GT(i, accepted) << lines[i].dump();
+        }
         if (i > accepted && lines[i]["ev"] == "ad" && lines[i]["what"] == "requested" &&
             lines[i]["service"] == "ads") {
             EXPECT_EQ(lines[i]["npa"], "1") << lines[i].dump();
