@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "platform/audio/sound_output.h"
 #include "platform/dev_log.h"
+#include "platform/scene/assets.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/mixer_sound.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -85,8 +86,10 @@ Desktop options:
 
 int runDesktop(const Options& options, const DesktopOptions& desktop) {
     std::string whyNot;
-    auto window = platform::sdl::DesktopWindow::open(
-        {.width = desktop.width, .height = desktop.height, .assetsRoot = assetsRoot()}, whyNot);
+    auto window = platform::sdl::DesktopWindow::open({.width = desktop.width,
+                                                      .height = desktop.height,
+                                                      .assetsRoot = platform::assetsDirectory()},
+                                                     whyNot);
     if (!window) {
         Options standIn = options;
         standIn.headless = true;
@@ -110,7 +113,7 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
 
     std::string noSound;
     std::unique_ptr<platform::sdl::MixerSound> mixer =
-        platform::sdl::MixerSound::open(assetsRoot(), noSound);
+        platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
 
     int exitCode = 0;
     platform::sdl::DesktopWindow& shown = *window;
@@ -174,8 +177,8 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
     if (!options.seconds && !options.frames)
         return refuse("--screenshot needs --seconds S or --frames N: the moment to draw");
     std::string error;
-    auto canvas =
-        platform::sdl::OffscreenCanvas::create(desktop.width, desktop.height, assetsRoot(), error);
+    auto canvas = platform::sdl::OffscreenCanvas::create(desktop.width, desktop.height,
+                                                         platform::assetsDirectory(), error);
     if (!canvas)
         return refuse(error);
     int exitCode = 0;

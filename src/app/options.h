@@ -26,8 +26,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<long> frames;
     bool autoplay = false;
-    platform::AdBehaviour ads;  // what the simulated ad services do
-    std::optional<long> races;  // stop after this many races have ended
+    platform::AdBehaviour ads;            // what the simulated ad services do
+    std::optional<long> races;            // stop after this many races have ended
     std::optional<std::string> promoUrl;  // the cross-promotion base address, over web.json's
 };
 

@@ -150,11 +150,6 @@ private:
 
 }  // namespace
 
-std::filesystem::path assetsRoot() {
-    const char* dir = std::getenv("STARHOP_ASSETS_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(STARHOP_ASSETS_DIR);
-}
-
 struct Session::Parts {
     Options options;
     platform::DevLog log;
@@ -234,7 +229,7 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     platform::AnalyticsService* analytics =
         p->records.analytics ? p->records.analytics.get() : &p->memoryAnalytics;
 
-    p->assets = std::make_unique<platform::Assets>(assetsRoot());
+    p->assets = std::make_unique<platform::Assets>(platform::assetsDirectory());
     try {
         p->web = openRunWeb(*p->assets, options.promoUrl);
     } catch (const platform::SceneError& error) {
@@ -288,7 +283,7 @@ int Session::start() {
             say(parts_->assets->displayName("scenes.json") + ": no scenes");
             return 2;
         }
-        Localizator::ReadAtProgramStart(assetsRoot() / "locales.json");
+        Localizator::ReadAtProgramStart(platform::assetsDirectory() / "locales.json");
         parts_->engine->loadScene(0);
     } catch (const platform::SceneError& error) {
         say(error.what());

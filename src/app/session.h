@@ -13,9 +13,6 @@
 
 namespace starhop::app {
 
-// The assets the game reads: STARHOP_ASSETS_DIR when set, else those of the build.
-std::filesystem::path assetsRoot();
-
 class Session {
 public:
     // None, after a message on stderr, when the options name something unusable; then

@@ -19,6 +19,7 @@
 #include "platform/audio/sound_output.h"
 #include "platform/browser/browser_device.h"
 #include "platform/dev_log.h"
+#include "platform/scene/assets.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/mixer_sound.h"
 
@@ -126,14 +127,16 @@ int playOnPage(const Options& options) {
     auto run = std::make_unique<PageRun>();
     run->options = options;
     std::string whyNot;
-    run->window = platform::sdl::DesktopWindow::open(
-        {.width = js_page_width(), .height = js_page_height(), .assetsRoot = assetsRoot()}, whyNot);
+    run->window = platform::sdl::DesktopWindow::open({.width = js_page_width(),
+                                                      .height = js_page_height(),
+                                                      .assetsRoot = platform::assetsDirectory()},
+                                                     whyNot);
     if (!run->window) {
         std::cerr << "starhop: " << whyNot << "\n";
         return 1;
     }
     std::string noSound;
-    run->mixer = platform::sdl::MixerSound::open(assetsRoot(), noSound);
+    run->mixer = platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
     int exitCode = 0;
     run->session = Session::open(options, run->window.get(), exitCode,
                                  [](const std::string& text) { js_show_notice(text.c_str()); });

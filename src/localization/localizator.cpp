@@ -6,10 +6,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "localization/resource_directory.h"
 #include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/scene/assets.h"
 
 namespace starhop {
 namespace {
@@ -136,7 +136,7 @@ void Localizator::ReadAtProgramStart(const std::filesystem::path& file) {
 
 void Localizator::ReadOnce() {
     if (!read_)
-        InitilizeDictionary(resourceDirectory() / kLocalesFile);
+        InitilizeDictionary(platform::assetsDirectory() / kLocalesFile);
 }
 
 void Localizator::InitilizeDictionary(const std::filesystem::path& file) {

@@ -1,6 +1,5 @@
 #include "services/google_ads.h"
 
-#include "localization/resource_directory.h"
 #include "platform/ads/ad_config.h"
 #include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
@@ -34,7 +33,7 @@ void GoogleAds::onCreated() {
     // Only a component that may become the live one needs the identifiers.
     if (instance->get())
         return;
-    const platform::Assets assets(resourceDirectory());
+    const platform::Assets assets(platform::assetsDirectory());
     const platform::AdConfig config = platform::loadAdConfig(assets);
     takeIfEmpty(AdmobApp_Id_Android, config.android.applicationId);
     takeIfEmpty(AdmobBanner_Id_Android, config.android.bannerUnitId);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "localization/localizator.h"
-#include "localization/resource_directory.h"
 #include "platform/ads/ad_config.h"
 #include "platform/ads/ad_network.h"
 #include "platform/device.h"
@@ -39,7 +38,7 @@ void VideoAds::onCreated() {
     engine.keepAlive(gameObject());
     if (ReserveAdsIdAndroid.empty() || ReserveAdsIdIOS.empty()) {
         const platform::AdConfig config =
-            platform::loadAdConfig(platform::Assets(resourceDirectory()));
+            platform::loadAdConfig(platform::Assets(platform::assetsDirectory()));
         if (ReserveAdsIdAndroid.empty())
             ReserveAdsIdAndroid = config.android.reserveGameId;
         if (ReserveAdsIdIOS.empty())

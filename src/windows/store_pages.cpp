@@ -5,7 +5,6 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "localization/resource_directory.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/field_codec.h"
 #include "platform/web/web_address.h"
@@ -86,7 +85,7 @@ StorePages loadStorePages(const platform::Assets& assets) {
 }
 
 StorePages loadStorePages() {
-    return loadStorePages(platform::Assets(resourceDirectory()));
+    return loadStorePages(platform::Assets(platform::assetsDirectory()));
 }
 
 }  // namespace starhop

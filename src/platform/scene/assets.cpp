@@ -1,6 +1,7 @@
 #include "platform/scene/assets.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -68,6 +69,12 @@ std::vector<std::string> readNameList(const nlohmann::json& list, FieldContext& 
 }
 
 }  // namespace
+
+std::filesystem::path assetsDirectory() {
+    const char* named = std::getenv("STARHOP_ASSETS_DIR");
+    return named && *named ? std::filesystem::path(named)
+                           : std::filesystem::path(STARHOP_ASSETS_DIR);
+}
 
 Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
 

@@ -24,6 +24,9 @@
 
 namespace platform {
 
+// The assets folder of this run: the one STARHOP_ASSETS_DIR names, else the build's own.
+std::filesystem::path assetsDirectory();
+
 class Assets {
 public:
     explicit Assets(std::filesystem::path root = STARHOP_ASSETS_DIR);
