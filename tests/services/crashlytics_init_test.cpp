@@ -7,6 +7,7 @@
 
 #include "platform/services/desktop_crash_reporter.h"
 #include "platform/store/temp_dir.h"
+#include "race/race_assets.h"
 #include "services/services_run.h"
 
 namespace starhop {
@@ -39,6 +40,16 @@ TEST(CrashlyticsInit, StartsReportingOnTheWorkerWhenEverythingIsAvailable) {
     ASSERT_EQ(run.crash.continuationThreads().size(), 1u);
     EXPECT_NE(run.crash.continuationThreads()[0], std::this_thread::get_id());
     EXPECT_TRUE(run.logLines.empty());
+}
+
+TEST(CrashlyticsInit, TheRaceSceneStartsReporting) {
+    race_testing::RaceAssets assets;
+    ServicesRun run({}, false);
+    assets.loader.install(*run);
+    run->loadScene("race");
+    run.frames(2);
+    ASSERT_TRUE(run.crash.waitForChecks());
+    EXPECT_EQ(run.crash.startsAsked(), 1);
 }
 
 TEST(CrashlyticsInit, UnresolvedDependenciesLeaveReportingOffWithAnErrorLine) {
