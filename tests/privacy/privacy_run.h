@@ -96,16 +96,9 @@ struct PrivacyRun : testing_support::TestEngine {
         config.BrivaneId = kBrivaneId;
         web = std::make_unique<platform::TableWebService>(config);
         device.languageName = std::move(language);
-        engine.reset();
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-            .trace = &trace,
-            .web = web.get(),
-        });
+        platform::EngineServices services = ownServices();
+        services.web = web.get();
+        restart(services);
         starhop::PrivacyPolicy::ReadConsentAtProgramStart();
     }
     // The engine goes first: its routines hold requests of the web service.

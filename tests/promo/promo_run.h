@@ -84,16 +84,9 @@ struct PromoRun : testing_support::TestEngine {
                       std::string language = "English")
         : web(std::move(service)) {
         device.languageName = std::move(language);
-        engine.reset();
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-            .trace = &trace,
-            .web = web.get(),
-        });
+        platform::EngineServices services = ownServices();
+        services.web = web.get();
+        restart(services);
     }
     // The engine goes first: its routines hold requests of the web service.
     ~PromoRun() { engine.reset(); }

@@ -18,7 +18,7 @@ struct ServicesRun : testing_support::TestEngine {
     platform::ScriptedCrashReporter crash;
 
     explicit ServicesRun(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true)
-        : TestEngine(std::move(stored), traced), traced_(traced) {
+        : TestEngine(std::move(stored), traced) {
         useCrashReporter(crash);
     }
     // The engine goes first: nothing of the run may reach the services after them.
@@ -26,21 +26,11 @@ struct ServicesRun : testing_support::TestEngine {
 
     // Starts the run again with another crash reporter, which must outlive it.
     void useCrashReporter(platform::CrashReporter& reporter) {
-        engine.reset();
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-            .trace = traced_ ? &trace : nullptr,
-            .analytics = &analytics,
-            .crash = &reporter,
-        });
+        platform::EngineServices services = ownServices();
+        services.analytics = &analytics;
+        services.crash = &reporter;
+        restart(services);
     }
-
-private:
-    bool traced_;
 };
 
 }  // namespace starhop::testing

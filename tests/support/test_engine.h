@@ -63,19 +63,30 @@ struct TestEngine {
         for (auto& [key, value] : stored)
             store.setInt(key, value);
         log.setEchoToStderr(false);
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
+        traced_ = traced;
+        restart(ownServices());
+        if (!traced) {
+            log.setListener(
+                [this](platform::LogLevel, std::string_view text) { logLines.emplace_back(text); });
+        }
+    }
+
+    // The run's own services; a run with more of them (analytics, a web service) starts
+    // again with these and its own.
+    platform::EngineServices ownServices() {
+        return {
             .store = &store,
             .log = &log,
             .random = &random,
             .strongRandom = &strongRandom,
             .device = &device,
-            .trace = traced ? &trace : nullptr,
+            .trace = traced_ ? &trace : nullptr,
             .ads = ads.get(),
-        });
-        if (!traced) {
-            log.setListener(
-                [this](platform::LogLevel, std::string_view text) { logLines.emplace_back(text); });
-        }
+        };
+    }
+    void restart(const platform::EngineServices& services) {
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(services);
     }
 
     // Runs frames at a fixed rate.
@@ -85,6 +96,9 @@ struct TestEngine {
     }
     platform::Engine& operator*() { return *engine; }
     platform::Engine* operator->() { return engine.get(); }
+
+private:
+    bool traced_ = true;
 };
 
 }  // namespace testing_support

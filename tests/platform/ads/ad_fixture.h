@@ -18,16 +18,9 @@ struct AdRun {
     testing_support::TestEngine run;
 
     explicit AdRun(platform::AdBehaviour behaviour = {}) : network(behaviour) {
-        run.engine.reset();
-        run.engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &run.store,
-            .log = &run.log,
-            .random = &run.random,
-            .strongRandom = &run.strongRandom,
-            .device = &run.device,
-            .trace = &run.trace,
-            .ads = &network,
-        });
+        platform::EngineServices services = run.ownServices();
+        services.ads = &network;
+        run.restart(services);
     }
 
     platform::AdvertisingService& ads() { return network.advertising(); }

@@ -129,15 +129,10 @@ TEST(AdLoading, EveryRequestIsRecordedAndTracedWithItsNpaExtra) {
 
 TEST(AdLoading, AnUntracedRunWritesNoLines) {
     AdRun ads;
-    ads.run.engine.reset();
-    ads.run.engine = std::make_unique<platform::Engine>(platform::EngineServices{
-        .store = &ads.run.store,
-        .log = &ads.run.log,
-        .random = &ads.run.random,
-        .strongRandom = &ads.run.strongRandom,
-        .device = &ads.run.device,
-        .ads = &ads.network,
-    });
+    platform::EngineServices services = ads.run.ownServices();
+    services.trace = nullptr;
+    services.ads = &ads.network;
+    ads.run.restart(services);
     ads.ads().initialise("app");
     ads.ads().rewardedVideo().load(gameRequest(), "rewarded");
     ads.frames(30);

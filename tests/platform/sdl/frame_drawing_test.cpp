@@ -63,41 +63,30 @@ protected:
         std::string error;
         canvas = platform::sdl::OffscreenCanvas::create(width, height, files.root(), error);
         ASSERT_TRUE(canvas) << error;
-        log.setEchoToStderr(false);
-        engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
-            .log = &log,
-            .random = &random,
-            .strongRandom = &strongRandom,
-            .device = &device,
-            .backend = canvas.get(),
-        });
-        engine->setScenes({"drawn"}, loader.builder());
-        engine->loadScene(0);
+        platform::EngineServices services = run.ownServices();
+        services.backend = canvas.get();
+        run.restart(services);
+        run->setScenes({"drawn"}, loader.builder());
+        run->loadScene(0);
         frames(1);
     }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i)
-            engine->runFrame(1.0 / 60);
+            run->runFrame(1.0 / 60);
     }
     Picture paint() {
-        canvas->paint(*engine);
+        canvas->paint(*run);
         return canvas->picture();
     }
-    platform::GameObject& object(const std::string& name) { return *findObject(*engine, name); }
+    platform::GameObject& object(const std::string& name) { return *findObject(*run, name); }
 
     scene_testing::TempAssets files;
     platform::Assets assets{files.root()};
     platform::ComponentRegistry registry;
     platform::SceneLoader loader{assets, registry};
-    platform::MemoryStore store;
-    platform::DevLog log;
-    platform::Random random{7};
-    testing_support::ScriptedStrongRandom strongRandom;
-    platform::HeadlessDevice device;
     std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
-    std::unique_ptr<platform::Engine> engine;
+    testing_support::TestEngine run{{}, false};
 };
 
 struct SpriteCase {
