@@ -74,7 +74,8 @@ std::string desktopUsage() {
     return R"(
 Without --headless the game opens a window (portrait, resizable): click or touch the
 buttons and the race, Space taps, Escape is the back key. Without a display it says so and
-runs the headless game with --autoplay instead. --fps caps the window's frame rate.
+runs the headless game with --autoplay instead, on a store of its own with the privacy
+policy accepted unless --store names one. --fps caps the window's frame rate.
 
 Desktop options:
   --screenshot FILE     run the game headlessly (fixed frame rate, as --headless) and

@@ -42,7 +42,8 @@ Options:
   --races N             stop after N races have ended (a win or a restart)
   --autoplay            the player taps whenever its own look ahead is clear; it also
                         starts races, continues from the win window, restarts from the
-                        last-chance window without a video and closes ads
+                        last-chance window without a video and closes ads; it never
+                        answers the privacy window and waits while that is open
   --ads SETTINGS        what the simulated ad services do, any of
                         interstitial=ready|none,rewarded=complete|close|fail|none,
                         reserve=complete|skip|fail|none
