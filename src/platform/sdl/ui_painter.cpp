@@ -14,6 +14,8 @@ namespace {
 
 // How a button that is not interactable looks: greyed and half seen through.
 constexpr Color kDisabled{0.6f, 0.6f, 0.6f, 0.6f};
+// How dark an open window makes the screen behind it.
+constexpr float kShade = 0.5f;
 // Text casts a soft shadow, so that it reads on the star field and on bright plates.
 constexpr float kShadowOpacity = 0.45f;
 constexpr float kShadowOffset = 3;  // reference units
@@ -158,6 +160,11 @@ void UiPainter::paint(const Engine& engine, const UiLayout& layout) {
         if (const auto* button = element.object->getComponent<Button>();
             button && !button->interactable)
             tint = times(tint, kDisabled);
+        // A window darkens what it keeps the pointers from: all the screen behind it.
+        if (element.windowPanel && element.object->getComponent<Image>())
+            fillRect(renderer_,
+                     {0, 0, static_cast<float>(layout.width), static_cast<float>(layout.height)},
+                     {0, 0, 0, kShade * element.opacity});
         ElementClip clip(renderer_, element);
         if (clip.empty())
             continue;

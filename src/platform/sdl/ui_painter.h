@@ -1,7 +1,7 @@
 #pragma once
 // The user interface over the world: each laid-out element's image (a sprite, stretched or
 // nine-sliced, or a plain colour, filled from the bottom up), then its text, centred; what
-// lies in a scroll view is cut to the view.
+// lies in a scroll view is cut to the view. An open window darkens the screen behind it.
 // A button that is not interactable is drawn dimmed.
 
 #include <SDL.h>
