@@ -30,8 +30,11 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 
 # Scene errors and the runner's refusals are exceptions: catching them must work here too.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones, which send every call that
+# may throw through a JavaScript trampoline; setjmp (freetype's, tools/web-libs) goes the
+# same way, as the two cannot be mixed.
+add_compile_options(-fwasm-exceptions -sSUPPORT_LONGJMP=wasm)
+add_link_options(-fwasm-exceptions -sSUPPORT_LONGJMP=wasm)
 # cmake/web-include names the experimental coroutines of this libc++ in std; the compiler
 # warns of their experimental name on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
