@@ -4,9 +4,7 @@
 // and the analytics events, and the fallback for a stored choice outside the table.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
 #include "racers/player.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -101,30 +100,19 @@ json shopScene() {
 class ShopAssets {
 public:
     ShopAssets() { starhop::app::registerGameComponents(registry); }
-    ~ShopAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ShopAssets(const ShopAssets&) = delete;
-    ShopAssets& operator=(const ShopAssets&) = delete;
 
 private:
-    static std::filesystem::path copy() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-shop-XXXXXX").string();
-        [[maybe_unused]] const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        const std::filesystem::path dir = pattern;
-        std::filesystem::copy(STARHOP_ASSETS_DIR, dir / "assets",
-                              std::filesystem::copy_options::recursive);
-        std::ofstream(dir / "assets" / "scenes" / "shop.json") << shopScene().dump(2);
-        return dir;
+    static std::filesystem::path copy(const std::filesystem::path& dir) {
+        const std::filesystem::path root = dir / "assets";
+        std::filesystem::copy(STARHOP_ASSETS_DIR, root, std::filesystem::copy_options::recursive);
+        std::ofstream(root / "scenes" / "shop.json") << shopScene().dump(2);
+        return root;
     }
 
-    std::filesystem::path dir_ = copy();
+    testing_support::TempDir dir_{"starhop-shop"};
 
 public:
-    platform::Assets assets{dir_ / "assets"};
+    platform::Assets assets{copy(dir_.path())};
     platform::ComponentRegistry registry;
     platform::SceneLoader loader{assets, registry};
 };

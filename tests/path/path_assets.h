@@ -2,9 +2,6 @@
 // The path's scene data as the game loads it: the asset catalogue (the authored one, or a
 // copy a test may break), the game's registry and a loader over both.
 
-#include <stdlib.h>
-
-#include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +12,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
+#include "support/temp_dir.h"
 
 namespace path_testing {
 
@@ -34,11 +32,6 @@ struct PathAssets {
 class AssetsCopy {
 public:
     AssetsCopy() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-path-XXXXXX").string();
-        [[maybe_unused]] const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        dir_ = pattern;
         std::filesystem::copy(STARHOP_ASSETS_DIR, root(), std::filesystem::copy_options::recursive);
         nlohmann::json scene = read("scenes/race.json");
         // Parents come before their children in a scene file, so one pass keeps whole trees.
@@ -55,14 +48,10 @@ public:
         scene.erase("include");  // the windows of the race
         write("scenes/race.json", scene);
     }
-    ~AssetsCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     AssetsCopy(const AssetsCopy&) = delete;
     AssetsCopy& operator=(const AssetsCopy&) = delete;
 
-    std::filesystem::path root() const { return dir_ / "assets"; }
+    std::filesystem::path root() const { return dir_.path() / "assets"; }
 
     nlohmann::json read(const std::string& relative) const {
         std::ifstream in(root() / relative);
@@ -76,7 +65,7 @@ public:
 private:
     static inline const std::set<std::string> kPathObjects = {
         "pathManager", "generator", "player", "bot1", "bot2", "bot3", "bot4"};
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_{"starhop-path"};
 };
 
 }  // namespace path_testing

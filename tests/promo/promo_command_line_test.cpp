@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(PromoUrlOption, TakesAWebBaseAddressAndRefusesOthers) {
 }
 
 TEST(PromoUrlOption, RunnerRefusesABadWebFileNamingTheFileAndTheKey) {
-    platform::testing::TempDir dir;
+    testing_support::TempDir dir{"starhop-promo"};
     const std::filesystem::path assets = dir.path() / "assets";
     std::filesystem::create_directories(assets);
     std::ofstream(assets / "web.json")

@@ -2,9 +2,6 @@
 // The race scene's data as the game loads it: an asset catalogue (the authored one, or a
 // fresh directory of a test's own files), the game's registry and a loader over both.
 
-#include <stdlib.h>
-
-#include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +11,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
+#include "support/temp_dir.h"
 
 namespace race_testing {
 
@@ -32,32 +30,23 @@ struct RaceAssets {
 class FlowAssets {
 public:
     FlowAssets() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-race-XXXXXX").string();
-        [[maybe_unused]] const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        dir_ = pattern;
         std::filesystem::create_directories(root() / "scenes");
         write("sounds.json", {{"musicStartScreen", nlohmann::json::object()},
                               {"musicMain", nlohmann::json::object()},
                               {"soundDie", nlohmann::json::object()},
                               {"soundFly", nlohmann::json::object()}});
     }
-    ~FlowAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     FlowAssets(const FlowAssets&) = delete;
     FlowAssets& operator=(const FlowAssets&) = delete;
 
-    std::filesystem::path root() const { return dir_ / "assets"; }
+    std::filesystem::path root() const { return dir_.path() / "assets"; }
     void write(const std::string& relative, const nlohmann::json& document) const {
         std::ofstream out(root() / relative, std::ios::trunc);
         out << document.dump(2);
     }
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_{"starhop-race"};
 };
 
 }  // namespace race_testing

@@ -3,9 +3,7 @@
 // computer racers appear and hop; broken racer data is refused naming the object and field.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +17,7 @@
 #include "race/tutorial.h"
 #include "racer_builders.h"
 #include "racers/camera_controller.h"
+#include "support/temp_dir.h"
 #include "windows/win.h"
 
 namespace {
@@ -120,29 +119,18 @@ TEST_F(AuthoredRacers, AfterTheStartTheBotsAppearAndHopAlongThePath) {
 // A fresh directory named "assets", removed afterwards.
 class TempAssets {
 public:
-    TempAssets() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-racers-XXXXXX").string();
-        [[maybe_unused]] const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        dir_ = pattern;
-        std::filesystem::create_directories(root() / "scenes");
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    TempAssets() { std::filesystem::create_directories(root() / "scenes"); }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
-    std::filesystem::path root() const { return dir_ / "assets"; }
+    std::filesystem::path root() const { return dir_.path() / "assets"; }
     void write(const std::string& relative, const json& document) const {
         std::ofstream out(root() / relative, std::ios::trunc);
         out << document.dump(2);
     }
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_{"starhop-racers"};
 };
 
 // A scene of the test's own beside the authored catalogue and templates: the player, a

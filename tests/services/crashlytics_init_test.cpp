@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "platform/services/desktop_crash_reporter.h"
-#include "platform/store/temp_dir.h"
 #include "race/race_assets.h"
 #include "services/services_run.h"
+#include "support/temp_dir.h"
 
 namespace starhop {
 namespace {
@@ -66,8 +66,8 @@ TEST(CrashlyticsInit, UnresolvedDependenciesLeaveReportingOffWithAnErrorLine) {
 }
 
 TEST(CrashlyticsInit, ADirectoryUnderARegularFileIsReportedAsUnresolved) {
-    platform::testing::TempDir temp;
-    platform::testing::writeBytes(temp.path() / "file", "not a directory");
+    testing_support::TempDir temp{"starhop-crashlytics"};
+    testing_support::writeBytes(temp.path() / "file", "not a directory");
     const auto unusable = temp.path() / "file" / "crashes";
     ServicesRun run({}, false);
     platform::DesktopCrashReporter reporter(unusable, run.log);

@@ -3,9 +3,7 @@
 // and a program run to build into. Files are written by each test, never the game's assets.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace scene_testing {
@@ -150,19 +149,7 @@ inline void registerTestComponents(platform::ComponentRegistry& r) {
 // An assets directory named "assets" inside a fresh temporary directory, removed afterwards.
 class TempAssets {
 public:
-    TempAssets() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-scene-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        top_ = made;
-        root_ = top_ / "assets";
-        std::filesystem::create_directories(root_);
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(top_, ec);
-    }
+    TempAssets() { std::filesystem::create_directories(root_); }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
@@ -175,8 +162,8 @@ public:
     }
 
 private:
-    std::filesystem::path top_;
-    std::filesystem::path root_;
+    testing_support::TempDir top_{"starhop-scene"};
+    std::filesystem::path root_ = top_.path() / "assets";
 };
 
 // The first object of that name, depth first over the whole scene.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -32,7 +32,7 @@ protected:
         });
     }
 
-    testing::TempDir temp;
+    testing_support::TempDir temp{"starhop-analytics"};
     DevLog log;
     std::vector<std::string> errors;
 };
@@ -64,7 +64,7 @@ TEST_F(DesktopAnalyticsTest, EachEventIsOneJsonLineWithTheTimeAndTheName) {
 }
 
 TEST_F(DesktopAnalyticsTest, AFileThatCannotBeOpenedCostsOneErrorLineAndTheGameGoesOn) {
-    testing::writeBytes(temp.path() / "file", "in the way");
+    testing_support::writeBytes(temp.path() / "file", "in the way");
     const auto file = temp.path() / "file" / "starhop" / "analytics.jsonl";
     DesktopAnalytics analytics(file, log);
     analytics.logEvent("AD_INT");

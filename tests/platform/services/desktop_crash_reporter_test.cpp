@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -49,7 +49,7 @@ protected:
         log.setListener([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
     }
 
-    testing::TempDir temp;
+    testing_support::TempDir temp{"starhop-crashes"};
     DevLog log;
     std::vector<std::string> lines;
 };
@@ -67,7 +67,7 @@ TEST_F(DesktopCrashReporterTest, CheckCreatesAWritableDirectoryAndPassesOnTheWor
 }
 
 TEST_F(DesktopCrashReporterTest, CheckFailsForADirectoryUnderARegularFile) {
-    testing::writeBytes(temp.path() / "file", "in the way");
+    testing_support::writeBytes(temp.path() / "file", "in the way");
     const auto directory = temp.path() / "file" / "crashes";
     DesktopCrashReporter reporter(directory, log);
     const CheckResult result = checkAndWait(reporter);
@@ -125,7 +125,7 @@ TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) 
         name, std::regex("crash-\\d{8}T\\d{6}Z-" + std::to_string(child) + "\\.txt")))
         << name;
 
-    const std::string report = testing::readBytes(reports[0]);
+    const std::string report = testing_support::readBytes(reports[0]);
     const std::string signalName = fatal == SIGABRT ? "SIGABRT" : "SIGSEGV";
     EXPECT_NE(report.find("signal: " + signalName + " (" + std::to_string(fatal) + ")"),
               std::string::npos)

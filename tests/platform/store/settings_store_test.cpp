@@ -11,7 +11,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/store/sqlite_store.h"
-#include "platform/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -19,17 +19,17 @@ namespace {
 // What every store promises, whatever keeps the values.
 struct StoreKind {
     const char* name;
-    std::function<std::unique_ptr<SettingsStore>(const testing::TempDir&, DevLog&)> make;
+    std::function<std::unique_ptr<SettingsStore>(const testing_support::TempDir&, DevLog&)> make;
 };
 
 class SettingsStoreContract : public ::testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     SettingsStoreContract() {
         log_.setEchoToStderr(false);
         store_ = GetParam().make(dir_, log_);
     }
 
-    testing::TempDir dir_;
+    testing_support::TempDir dir_{"starhop-store"};
     DevLog log_;
     std::unique_ptr<SettingsStore> store_;
 };
@@ -98,22 +98,20 @@ TEST_P(SettingsStoreContract, ReplacedListenerAloneIsTold) {
     EXPECT_EQ(second, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract,
-                         ::testing::Values(StoreKind{"Memory",
-                                                     [](const testing::TempDir&, DevLog&) {
-                                                         return std::unique_ptr<SettingsStore>(
-                                                             std::make_unique<MemoryStore>());
-                                                     }},
-                                           StoreKind{"Sqlite",
-                                                     [](const testing::TempDir& dir, DevLog& log) {
-                                                         std::string error;
-                                                         return SqliteStore::open(
-                                                             dir.path() / "settings.sqlite", log,
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreContract,
+    ::testing::Values(StoreKind{"Memory",
+                                [](const testing_support::TempDir&, DevLog&) {
+                                    return std::unique_ptr<SettingsStore>(
+                                        std::make_unique<MemoryStore>());
+                                }},
+                      StoreKind{"Sqlite",
+                                [](const testing_support::TempDir& dir, DevLog& log) {
+                                    std::string error;
+                                    return SqliteStore::open(dir.path() / "settings.sqlite", log,
                                                              &error);
-                                                     }}),
-                         [](const ::testing::TestParamInfo<StoreKind>& info) {
-                             return std::string(info.param.name);
-                         });
+                                }}),
+    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

@@ -15,18 +15,18 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
 
 class SqliteStoreTest : public ::testing::Test {
-  protected:
+protected:
     SqliteStoreTest() {
         log_.setEchoToStderr(false);
         log_.setListener([this](LogLevel level, std::string_view text) {
@@ -54,7 +54,7 @@ class SqliteStoreTest : public ::testing::Test {
         return others;
     }
 
-    TempDir dir_;
+    TempDir dir_{"starhop-store"};
     fs::path file_ = dir_.path() / "settings.sqlite";
     DevLog log_;
     std::vector<std::string> errors_;
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUnusablePath, ::testing::ValuesIn(kUn
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class EnvironmentGuard {
-  public:
+public:
     void set(const char* name, const char* value) {
         remember(name);
         if (value == nullptr) {
@@ -347,7 +347,7 @@ class EnvironmentGuard {
         }
     }
 
-  private:
+private:
     void remember(const char* name) {
         const char* current = std::getenv(name);
         saved_.emplace_back(

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/store/temp_dir.h"
 #include "platform/web/desktop_device.h"
 #include "platform/web/web_wait.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -74,10 +74,10 @@ protected:
         device_.opener = script_.string();
     }
 
-    std::string arguments() const { return platform::testing::readBytes(dir_.path() / "argv"); }
+    std::string arguments() const { return testing_support::readBytes(dir_.path() / "argv"); }
     bool opened() const { return std::filesystem::exists(dir_.path() / "argv"); }
 
-    platform::testing::TempDir dir_;
+    testing_support::TempDir dir_{"starhop-links"};
     std::filesystem::path script_;
     platform::DevLog log_;
     std::vector<std::string> lines_;

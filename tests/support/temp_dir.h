@@ -1,24 +1,28 @@
 #pragma once
 // A fresh directory per test under the system's temporary directory, removed afterwards.
+// Its name starts with the prefix given, so that a folder left behind by a crashed run
+// says which tests made it.
 
 #include <stdlib.h>
 
-#include <cassert>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
-namespace platform::testing {
+namespace testing_support {
 
 class TempDir {
-  public:
-    TempDir() {
+public:
+    explicit TempDir(const std::string& prefix = "starhop-test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "starhop-store-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        assert(made != nullptr);
-        path_ = made;
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(),
+                                    "cannot make a temporary directory " + pattern);
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -29,7 +33,7 @@ class TempDir {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -43,4 +47,4 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace platform::testing
+}  // namespace testing_support
