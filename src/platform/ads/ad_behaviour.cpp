@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/scene/field_context.h"
+
 namespace platform {
 namespace {
 
@@ -27,15 +29,6 @@ const std::array<KindSetting, 3>& kindSettings() {
          [](AdBehaviour& b, std::size_t v) { b.reserve = static_cast<ReserveOutcome>(v); }},
     }};
     return settings;
-}
-
-std::string quoted(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size() + 2);
-    shown += '"';
-    shown += text;
-    shown += '"';
-    return shown;
 }
 
 // "a, b or c"
