@@ -8,11 +8,14 @@
 
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
+#include "platform/sdl/layout_checks.h"
 #include "platform/sdl/pointer_gestures.h"
 #include "platform/sdl/ui_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 
+using layout_testing::elementOf;
+using layout_testing::expectRect;
 using platform::ScrollView;
 using platform::sdl::kDragSlop;
 using platform::sdl::kWheelStep;
@@ -24,20 +27,6 @@ using scene_testing::findObject;
 using scene_testing::SceneFixture;
 
 namespace {
-
-const platform::sdl::UiElement* elementOf(const UiLayout& layout, const std::string& name) {
-    for (const auto& element : layout.elements)
-        if (element.object->name() == name)
-            return &element;
-    return nullptr;
-}
-
-void expectRect(const PixelRect& got, PixelRect wanted) {
-    EXPECT_NEAR(got.x, wanted.x, 0.01f);
-    EXPECT_NEAR(got.y, wanted.y, 0.01f);
-    EXPECT_NEAR(got.w, wanted.w, 0.01f);
-    EXPECT_NEAR(got.h, wanted.h, 0.01f);
-}
 
 std::string nameOf(const platform::Component* component) {
     return component ? component->gameObject().name() : "";
@@ -65,7 +54,7 @@ protected:
                                                       "pivot": [0.5, 1], "size": [0, 0]}}]},
             {"id": "outside", "name": "Outside", "position": [0, -600, 0], "components": [
                 {"type": "RectTransform", "fields": {"size": [200, 100]}}, {"type": "Button"}]})" +
-                                                cells + "]}");
+                                            cells + "]}");
         loadScene("list");
         view = findObject(*run, "View")->getComponent<ScrollView>();
     }
@@ -184,7 +173,8 @@ class BadScrollView : public SceneFixture, public testing::WithParamInterface<Ba
 TEST_P(BadScrollView, IsRefusedAtLoad) {
     files.write("scenes/bad.json", std::string(R"({"objects": [
         {"id": "view", "components": [{"type": "RectTransform"},
-            {"type": "ScrollView", "fields": )") + GetParam().viewFields +
+            {"type": "ScrollView", "fields": )") +
+                                       GetParam().viewFields +
                                        R"(}]},
         {"id": "content", "parent": "view", "components": [{"type": "RectTransform"}]},
         {"id": "elsewhere", "components": [{"type": "RectTransform"}]}

@@ -3,6 +3,7 @@
 // front-most target with buttons before the tap area.
 
 #include "platform/sdl/ui_layout.h"
+#include "platform/sdl/layout_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
 
+using layout_testing::elementOf;
+using layout_testing::expectRect;
 using platform::sdl::layoutUi;
 using platform::sdl::PixelRect;
 using platform::sdl::pointerTargetAt;
@@ -23,20 +26,6 @@ using scene_testing::findObject;
 using scene_testing::SceneFixture;
 
 namespace {
-
-const platform::sdl::UiElement* elementOf(const UiLayout& layout, const std::string& name) {
-    for (const auto& element : layout.elements)
-        if (element.object->name() == name)
-            return &element;
-    return nullptr;
-}
-
-void expectRect(const PixelRect& got, PixelRect wanted) {
-    EXPECT_NEAR(got.x, wanted.x, 0.01f);
-    EXPECT_NEAR(got.y, wanted.y, 0.01f);
-    EXPECT_NEAR(got.w, wanted.w, 0.01f);
-    EXPECT_NEAR(got.h, wanted.h, 0.01f);
-}
 
 class Layout : public SceneFixture {
 protected:
