@@ -29,7 +29,8 @@ void setShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 void PrivacyPolicy::ReadConsentAtProgramStart() {
     const platform::SettingsStore& settings = store();
     PrivacyPolicyIsAgree = settings.getInt(PrivacyAgree_SaveKey, 0) != 0;
-    isPersonalizedAds = settings.getInt(PersonalizedAds_SaveKey, 1) != 0;
+    isPersonalizedAds =
+        PrivacyPolicyIsAgree.get() && settings.getInt(PersonalizedAds_SaveKey, 1) != 0;
 }
 
 void PrivacyPolicy::onFirstFrame() {

@@ -61,10 +61,10 @@ public:
     int CurrentUrl = 0;
 
     // Sets both flags from the settings store: no acceptance stored (or 0) is no consent,
-    // no ads choice stored is allowed. The runner calls it right after creating the engine,
-    // which puts the flags back to set, and before the first scene: otherwise a player who
-    // refused or never answered would send events and be asked for personalised ads until
-    // the window starts.
+    // and without consent no ad is personalised; with it, no ads choice stored is allowed.
+    // The runner calls it right after creating the engine, which puts the flags back to
+    // set, and before the first scene: otherwise a player who refused or never answered
+    // would send events and be asked for personalised ads until the window starts.
     static void ReadConsentAtProgramStart();
 
     using Window::Close;

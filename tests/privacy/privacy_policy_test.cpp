@@ -45,7 +45,9 @@ TEST(PrivacyPolicy, ConsentReadAtProgramStartFollowsTheStoreAndItsDefaults) {
             PrivacyPolicy::ReadConsentAtProgramStart();
 
             EXPECT_EQ(PrivacyPolicy::PrivacyPolicyIsAgree.get(), agree.expected);
-            EXPECT_EQ(PrivacyPolicy::isPersonalizedAds.get(), personalized.expected);
+            EXPECT_EQ(PrivacyPolicy::isPersonalizedAds.get(),
+                      agree.expected && personalized.expected)
+                << "no personalised ad before the policy is accepted";
             EXPECT_TRUE(run.trace.events("store").empty()) << "reading writes nothing";
         }
     }
