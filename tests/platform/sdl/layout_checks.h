@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/game_object.h"
 #include "platform/sdl/ui_layout.h"
 
 namespace layout_testing {
