@@ -88,8 +88,9 @@ TEST_P(WindowStart, FollowsTheStoredAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoredAnswers, WindowStart,
-    testing::Values(StartCase{"FirstRun", {}, true, true, true},
-                    StartCase{"Refused", {{"PrivacyAgree_SaveKey", 0}}, true, true, true},
+    // Until the policy is accepted no ad is personalised, whatever the stored choice.
+    testing::Values(StartCase{"FirstRun", {}, true, true, false},
+                    StartCase{"Refused", {{"PrivacyAgree_SaveKey", 0}}, true, true, false},
                     StartCase{
                         "NotAcceptedAdsOff", {{"PersonalizedAds_SaveKey", 0}}, true, false, false},
                     StartCase{"Accepted", {{"PrivacyAgree_SaveKey", 1}}, false, true, true},
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {{"PrivacyAgree_SaveKey", 0}},
                                false,
-                               true},
+                               false},
                     AnswerCase{"FirstRunAcceptWithTheBoxOff",
                                {},
                                false,
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {{"PrivacyAgree_SaveKey", 0}},
                                false,
-                               true},
+                               false},
                     AnswerCase{"AcceptAgain",
                                kAccepted,
                                true,
