@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/config_file_checks.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
 
@@ -23,27 +24,16 @@ using starhop::StorePages;
 const char* const kGood = R"({"storeHost": "https://store.example", "developerId": "123456789"})";
 
 std::string refusal(const std::string& text) {
-    TempAssets files;
-    files.write("store.json", text);
-    Assets assets(files.root());
-    try {
-        loadStorePages(assets);
-    } catch (const platform::SceneError& error) {
-        return error.what();
-    }
-    return "accepted";
+    return config_testing::refusalOf("store.json", text,
+                                     [](const Assets& assets) { loadStorePages(assets); });
 }
 
 std::string withValue(const std::string& key, nlohmann::json value) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    doc[key] = std::move(value);
-    return doc.dump();
+    return config_testing::withValue(kGood, "/" + key, std::move(value));
 }
 
 std::string without(const std::string& key) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    doc.erase(key);
-    return doc.dump();
+    return config_testing::without(kGood, "/" + key);
 }
 
 TEST(StorePages, BuildsTheDeveloperAndProductPagesFromTheFile) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/config_file_checks.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
 
@@ -40,29 +41,16 @@ const char* const kGood = R"({
 })";
 
 std::string refusal(const std::string& text) {
-    TempAssets files;
-    files.write("ads.json", text);
-    Assets assets(files.root());
-    try {
-        loadAdConfig(assets);
-    } catch (const platform::SceneError& error) {
-        return error.what();
-    }
-    return "accepted";
+    return config_testing::refusalOf("ads.json", text, loadAdConfig);
 }
 
-// The good file with one value replaced, by its JSON pointer.
+// The good file with one value replaced, or gone, by its JSON pointer.
 std::string withValue(const std::string& pointer, nlohmann::json value) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    doc[nlohmann::json::json_pointer(pointer)] = std::move(value);
-    return doc.dump();
+    return config_testing::withValue(kGood, pointer, std::move(value));
 }
 
 std::string without(const std::string& pointer) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    nlohmann::json::json_pointer at(pointer);
-    doc[at.parent_pointer()].erase(at.back());
-    return doc.dump();
+    return config_testing::without(kGood, pointer);
 }
 
 TEST(AdConfig, ReadsEveryIdentifierAsWritten) {

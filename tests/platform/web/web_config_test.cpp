@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scene/assets.h"
+#include "platform/scene/config_file_checks.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
 
@@ -25,27 +26,15 @@ const char* const kGood = R"({
 })";
 
 std::string refusal(const std::string& text) {
-    TempAssets files;
-    files.write("web.json", text);
-    Assets assets(files.root());
-    try {
-        loadWebConfig(assets);
-    } catch (const platform::SceneError& error) {
-        return error.what();
-    }
-    return "accepted";
+    return config_testing::refusalOf("web.json", text, loadWebConfig);
 }
 
 std::string withValue(const std::string& pointer, nlohmann::json value) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    doc[nlohmann::json::json_pointer(pointer)] = std::move(value);
-    return doc.dump();
+    return config_testing::withValue(kGood, pointer, std::move(value));
 }
 
 std::string without(const std::string& key) {
-    nlohmann::json doc = nlohmann::json::parse(kGood);
-    doc.erase(key);
-    return doc.dump();
+    return config_testing::without(kGood, "/" + key);
 }
 
 TEST(WebConfig, ReadsTheAddressesAsWritten) {
