@@ -299,6 +299,8 @@ bool Session::runFrame(double realDelta) {
         say(error.what());
         return false;
     }
+    if (parts_->trace)
+        parts_->trace->flush();
     return true;
 }
 

@@ -25,4 +25,8 @@ void TraceFile::write(const nlohmann::ordered_json& line) {
     std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
 }
 
+void TraceFile::flush() {
+    std::fflush(file_);
+}
+
 }  // namespace starhop::app

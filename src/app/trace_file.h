@@ -18,6 +18,9 @@ public:
 
     bool ok() const { return file_ != nullptr; }
     void write(const nlohmann::ordered_json& line) override;
+    // Hands what was written to the file, so that a reader following it sees each frame's
+    // lines once the frame has run.
+    void flush();
 
 private:
     std::FILE* file_ = nullptr;
