@@ -46,8 +46,9 @@ Options:
                         answers the privacy window and waits while that is open
   --ads SETTINGS        what the simulated ad services do, any of
                         interstitial=ready|none,rewarded=complete|close|fail|none,
-                        reserve=complete|skip|fail|none
-                        (default: all ready, videos watched to the end)
+                        reserve=complete|skip|fail|none,interstitialclose=SECONDS
+                        (default: all ready, videos watched to the end, an
+                        interstitial's close button live at once)
   --promo-url URL       the base address of the cross-promotion service, e.g.
                         http://127.0.0.1:8080 (default: the one of assets/web.json;
                         with none there, no offer is asked for)

@@ -35,6 +35,7 @@ struct VideoCase {
     ReserveOutcome reserve;
     int code;
     Events events;
+    bool viewerCloses = false;  // presses the close button half way through the video
 };
 
 class RequestCode : public ::testing::TestWithParam<VideoCase> {};
@@ -53,6 +54,11 @@ TEST_P(RequestCode, TheOutcomeReachesTheWindowThatTheCodeNames) {
     starhop::VideoAds::ShowVideoAd(c.code);
     const bool fromAds = c.rewarded != RewardedOutcome::None;
     EXPECT_EQ(race.ads().shownAd().has_value(), c.reserve != ReserveOutcome::Fail || fromAds);
+    if (c.viewerCloses) {
+        race.frames(30);
+        ASSERT_TRUE(race.ads().shownAd());
+        EXPECT_TRUE(race.ads().closeShownAd());
+    }
     // A video that did not double the reward leaves through the interstitial.
     ASSERT_TRUE(race.framesUntil(
         [&] {
@@ -106,7 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         VideoCase{"ReserveFailed0", RewardedOutcome::None, ReserveOutcome::Fail, 0, kLost},
         VideoCase{"ReserveFailed1", RewardedOutcome::None, ReserveOutcome::Fail, 1,
                   kLeftWithoutDouble},
-        VideoCase{"ReserveFailedOther", RewardedOutcome::None, ReserveOutcome::Fail, 7, kNothing}),
+        VideoCase{"ReserveFailedOther", RewardedOutcome::None, ReserveOutcome::Fail, 7, kNothing},
+        // The close button before the end: the advertising service's video counts as
+        // failed, the reserve's is skipped and changes nothing.
+        VideoCase{"AdsClosedByTheViewer0", RewardedOutcome::Complete, ReserveOutcome::None, 0,
+                  kLost, true},
+        VideoCase{"AdsClosedByTheViewer1", RewardedOutcome::Complete, ReserveOutcome::None, 1,
+                  kLeftWithoutDouble, true},
+        VideoCase{"ReserveClosedByTheViewer0", RewardedOutcome::None, ReserveOutcome::Complete, 0,
+                  kNothing, true},
+        VideoCase{"ReserveClosedByTheViewer1", RewardedOutcome::None, ReserveOutcome::Complete, 1,
+                  kNothing, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewardedVideo, WithNeitherServiceReadyOnlyTheNoticeShowsAndTheCodeIsKept) {

@@ -1,6 +1,8 @@
 #include "platform/ads/ad_behaviour.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -31,6 +33,8 @@ const std::array<KindSetting, 3>& kindSettings() {
     return settings;
 }
 
+constexpr std::string_view kInterstitialClose = "interstitialclose";
+
 // "a, b or c"
 std::string alternatives(const std::vector<std::string_view>& names) {
     std::string text;
@@ -49,13 +53,31 @@ std::string apply(std::string_view item, AdBehaviour& behaviour, std::vector<std
         return quoted(item) + ": expected KIND=VALUE, e.g. rewarded=close";
     const std::string_view kind = item.substr(0, eq);
     const std::string_view value = item.substr(eq + 1);
+    auto givenTwice = [&] {
+        for (const std::string& earlier : seen)
+            if (earlier == kind)
+                return true;
+        seen.emplace_back(kind);
+        return false;
+    };
+    if (kind == kInterstitialClose) {
+        if (givenTwice())
+            return quoted(kind) + " is given twice";
+        double seconds = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+        if (value.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) ||
+            seconds < 0)
+            return quoted(item) + ": expected a number of seconds from 0 up, e.g. " +
+                   std::string(kind) + "=3";
+        behaviour.interstitialCloseSeconds = seconds;
+        return {};
+    }
     for (const KindSetting& setting : kindSettings()) {
         if (setting.kind != kind)
             continue;
-        for (const std::string& earlier : seen)
-            if (earlier == kind)
-                return quoted(kind) + " is given twice";
-        seen.emplace_back(kind);
+        if (givenTwice())
+            return quoted(kind) + " is given twice";
         for (std::size_t i = 0; i < setting.values.size(); ++i) {
             if (setting.values[i] == value) {
                 setting.set(behaviour, i);
@@ -68,6 +90,7 @@ std::string apply(std::string_view item, AdBehaviour& behaviour, std::vector<std
     std::vector<std::string_view> kinds;
     for (const KindSetting& setting : kindSettings())
         kinds.push_back(setting.kind);
+    kinds.push_back(kInterstitialClose);
     return quoted(item) + ": unknown ad kind " + quoted(kind) + " (expected " +
            alternatives(kinds) + ")";
 }

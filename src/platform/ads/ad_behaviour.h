@@ -1,9 +1,9 @@
 #pragma once
 // How the simulated ad network behaves: per kind of ad, what a load and a show come to,
 // and how long loading and watching take in real time. The runner reads the per-kind part
-// from a text of the form
-//     interstitial=ready,rewarded=close,reserve=none
-// any subset of the kinds, comma separated; a kind not named keeps its value.
+// and the interstitial's close countdown from a text of the form
+//     interstitial=ready,rewarded=close,reserve=none,interstitialclose=3
+// any subset of the items, comma separated; an item not named keeps its value.
 
 #include <string>
 #include <string_view>
@@ -30,19 +30,24 @@ struct AdBehaviour {
     double loadSeconds = 0.5;
     // Real seconds a video is on the screen before it ends by itself, watched or given up.
     double watchSeconds = 5;
+    // Real seconds an interstitial is on the screen before its close button is live; at 0
+    // it can be closed at once. A video's close button is always live: it skips the video.
+    double interstitialCloseSeconds = 0;
 };
 
 // For usage texts.
 inline constexpr std::string_view kAdBehaviourSyntax =
-    "interstitial=ready|none,rewarded=complete|close|fail|none,reserve=complete|skip|fail|none";
+    "interstitial=ready|none,rewarded=complete|close|fail|none,reserve=complete|skip|fail|none,"
+    "interstitialclose=SECONDS";
 
 struct ParsedAdBehaviour {
     AdBehaviour behaviour;
     std::string error;  // empty when the text is good; else the behaviour is the base
 };
 
-// Starts from `base`; an unknown kind or value, a kind named twice or an empty item is
-// refused with a message that quotes it.
+// Starts from `base`; an unknown kind or value, an item named twice, an empty item and a
+// countdown that is not a number of seconds from 0 up are refused with a message that
+// quotes it.
 ParsedAdBehaviour parseAdBehaviour(std::string_view text, AdBehaviour base = {});
 
 }  // namespace platform

@@ -35,7 +35,8 @@ public:
     void deliverDue(const Clock& clock) { queue_.deliverDue(clock); }
 
     // The viewer presses the close button of the full-screen ad: it goes in the next frame,
-    // and a video goes without its reward. False when no ad is on the screen.
+    // and a video goes without its reward. False, and nothing changes, when no ad is on the
+    // screen or its close countdown still runs.
     bool closeShownAd() { return screen_.close(); }
     const std::optional<ShownAd>& shownAd() const { return screen_.shown(); }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/clock.h"
-
 namespace platform {
 
 double ShownAd::secondsOnScreen(const Clock& clock) const {
@@ -17,16 +15,25 @@ std::optional<double> ShownAd::secondsLeft(const Clock& clock) const {
     return std::max(0.0, *endsAt - clock.realTime);
 }
 
-bool AdScreen::present(AdSource source, AdKind kind, std::optional<double> length,
-                       EndHandler onEnd) {
-    assert(kind != AdKind::Banner && onEnd);
+double ShownAd::secondsUntilClosable(const Clock& clock) const {
+    return closableAtTime(clock.realTime) ? 0.0 : std::max(0.0, closableFrom - clock.realTime);
+}
+
+bool ShownAd::closableAtTime(double realTime) const {
+    return !closing && realTime + kClockTolerance >= closableFrom;
+}
+
+bool AdScreen::present(AdSource source, AdKind kind, std::optional<double> length, EndHandler onEnd,
+                       double closableAfter) {
+    assert(kind != AdKind::Banner && onEnd && closableAfter >= 0);
     if (shown_)
         return false;
     const double now = queue_.now();
     shown_ = ShownAd{.source = source,
                      .kind = kind,
                      .shownAt = now,
-                     .endsAt = length ? std::optional<double>(now + *length) : std::nullopt};
+                     .endsAt = length ? std::optional<double>(now + *length) : std::nullopt,
+                     .closableFrom = now + closableAfter};
     onEnd_ = std::move(onEnd);
     if (length)
         pendingEnd_ = queue_.post(*length, [this] { finish(false); });
@@ -34,7 +41,7 @@ bool AdScreen::present(AdSource source, AdKind kind, std::optional<double> lengt
 }
 
 bool AdScreen::close() {
-    if (!shown_ || shown_->closing)
+    if (!shown_ || !shown_->closableAtTime(queue_.now()))
         return false;
     queue_.cancel(pendingEnd_);
     shown_->closing = true;

@@ -2,28 +2,38 @@
 // The one place on the screen for a full-screen ad (an interstitial or a rewarded video),
 // and what a backend reads to draw it as a card with a countdown and a close button. An
 // ad stays until it ends by itself (a video at the end of its length) or the viewer closes
-// it; either way it leaves, and its end reaches the game, in a later frame.
+// it; either way it leaves, and its end reaches the game, in a later frame. The close
+// button may wait a few seconds before it is live, as some interstitials make it.
 
 #include <functional>
 #include <optional>
 
 #include "platform/ads/ad_kind.h"
 #include "platform/ads/notification_queue.h"
+#include "platform/clock.h"
 
 namespace platform {
-
-struct Clock;
 
 struct ShownAd {
     AdSource source = AdSource::Ads;
     AdKind kind = AdKind::Interstitial;
     double shownAt = 0;            // real time
     std::optional<double> endsAt;  // when it ends by itself; none: it stays until closed
+    double closableFrom = 0;       // real time from which the close button is live
     bool closing = false;          // the viewer has closed it; it goes in the next frame
 
     double secondsOnScreen(const Clock& clock) const;
     // Until it ends by itself; none for an ad that only the viewer can close.
     std::optional<double> secondsLeft(const Clock& clock) const;
+    // Whether a press of the close button would close it now: not while its countdown runs,
+    // nor once it is closing.
+    bool closable(const Clock& clock) const { return closableAtTime(clock.realTime); }
+    // Until the close button is live; 0 once it is.
+    double secondsUntilClosable(const Clock& clock) const;
+
+private:
+    friend class AdScreen;
+    bool closableAtTime(double realTime) const;
 };
 
 class AdScreen {
@@ -37,10 +47,13 @@ public:
 
     const std::optional<ShownAd>& shown() const { return shown_; }
 
-    // Shows the ad for `length` seconds of real time, or until closed when none. False, and
-    // nothing changes, while another ad is on the screen.
-    bool present(AdSource source, AdKind kind, std::optional<double> length, EndHandler onEnd);
-    // The viewer presses the close button. False when no ad is shown or it is closing already.
+    // Shows the ad for `length` seconds of real time, or until closed when none, with its
+    // close button live after `closableAfter` seconds of real time. False, and nothing
+    // changes, while another ad is on the screen.
+    bool present(AdSource source, AdKind kind, std::optional<double> length, EndHandler onEnd,
+                 double closableAfter = 0);
+    // The viewer presses the close button. False, and nothing changes, when no ad is shown,
+    // while its close countdown runs, or when it is closing already.
     bool close();
 
 private:

@@ -33,7 +33,8 @@ void InterstitialAd::show() {
         traceAd(AdSource::Ads, AdKind::Interstitial, AdEvent::Closed);
         self->closed.invoke(*self);
     };
-    if (!network_.screen().present(AdSource::Ads, AdKind::Interstitial, std::nullopt, onEnd)) {
+    if (!network_.screen().present(AdSource::Ads, AdKind::Interstitial, std::nullopt, onEnd,
+                                   network_.behaviour.interstitialCloseSeconds)) {
         engine().log().error("ads: an interstitial cannot be shown while another ad is on screen");
         return;
     }

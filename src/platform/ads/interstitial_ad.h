@@ -1,7 +1,8 @@
 #pragma once
 // An interstitial of the advertising service: a full-screen ad between two races. Each
 // object carries one ad: once shown it is spent, and the game creates a new one for the
-// next. It stays on the screen until the viewer closes it.
+// next. It stays on the screen until the viewer closes it, which the network's close
+// countdown may hold off for a few seconds.
 
 #include <cstdint>
 #include <memory>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using platform::AdBehaviour;
 using platform::InterstitialFill;
@@ -47,6 +48,20 @@ TEST(AdBehaviourText, SetsTheKindsItNamesAndLeavesTheOthers) {
     }
 }
 
+TEST(AdBehaviourText, SetsTheInterstitialsCloseCountdownInSeconds) {
+    EXPECT_EQ(AdBehaviour{}.interstitialCloseSeconds, 0) << "closable at once unless asked";
+    const std::pair<const char*, double> cases[] = {
+        {"interstitialclose=3", 3},
+        {"interstitialclose=0", 0},
+        {"rewarded=close,interstitialclose=2.5", 2.5},
+    };
+    for (const auto& [text, seconds] : cases) {
+        platform::ParsedAdBehaviour parsed = parseAdBehaviour(text);
+        EXPECT_EQ(parsed.error, "") << text;
+        EXPECT_EQ(parsed.behaviour.interstitialCloseSeconds, seconds) << text;
+    }
+}
+
 TEST(AdBehaviourText, StartsFromTheBaseItIsGiven) {
     AdBehaviour base;
     base.reserve = ReserveOutcome::None;
@@ -70,7 +85,7 @@ struct BadText {
 TEST(AdBehaviourText, RefusesWhatItCannotUseWithAMessageNamingIt) {
     const BadText cases[] = {
         {"banner=ready",
-         R"("banner=ready": unknown ad kind "banner" (expected interstitial, rewarded or reserve))"},
+         R"("banner=ready": unknown ad kind "banner" (expected interstitial, rewarded, reserve or interstitialclose))"},
         {"rewarded=skip",
          R"("rewarded=skip": unknown value "skip" for rewarded (expected complete, close, fail or none))"},
         {"interstitial=complete",
@@ -81,8 +96,19 @@ TEST(AdBehaviourText, RefusesWhatItCannotUseWithAMessageNamingIt) {
          R"("reserve=": unknown value "" for reserve (expected complete, skip, fail or none))"},
         {"rewarded", R"("rewarded": expected KIND=VALUE, e.g. rewarded=close)"},
         {"Rewarded=fail",
-         R"("Rewarded=fail": unknown ad kind "Rewarded" (expected interstitial, rewarded or reserve))"},
+         R"("Rewarded=fail": unknown ad kind "Rewarded" (expected interstitial, rewarded, reserve or interstitialclose))"},
         {"rewarded=fail,rewarded=close", R"("rewarded" is given twice)"},
+        {"interstitialclose=2,interstitialclose=3", R"("interstitialclose" is given twice)"},
+        {"interstitialclose=-1",
+         R"("interstitialclose=-1": expected a number of seconds from 0 up, e.g. interstitialclose=3)"},
+        {"interstitialclose=soon",
+         R"("interstitialclose=soon": expected a number of seconds from 0 up, e.g. interstitialclose=3)"},
+        {"interstitialclose=3s",
+         R"("interstitialclose=3s": expected a number of seconds from 0 up, e.g. interstitialclose=3)"},
+        {"interstitialclose=",
+         R"("interstitialclose=": expected a number of seconds from 0 up, e.g. interstitialclose=3)"},
+        {"interstitialclose=inf",
+         R"("interstitialclose=inf": expected a number of seconds from 0 up, e.g. interstitialclose=3)"},
         {"rewarded=fail,",
          R"(an empty item in "rewarded=fail," (items are KIND=VALUE, separated by single commas))"},
         {",reserve=skip",
@@ -107,6 +133,9 @@ TEST(AdBehaviourText, TheSyntaxTextIsAcceptedValueByValue) {
         while (from <= values.size()) {
             std::size_t bar = values.find('|', from);
             std::string value = values.substr(from, bar - from);
+            // A placeholder in capitals stands for a number.
+            if (value == "SECONDS")
+                value = "1.5";
             EXPECT_EQ(parseAdBehaviour(kind + "=" + value).error, "") << kind << "=" << value;
             if (bar == std::string::npos)
                 break;
