@@ -19,7 +19,8 @@ FramePainter::FramePainter(SDL_Renderer* renderer, const std::filesystem::path& 
       sprites_(renderer, assetsRoot),
       texts_(renderer),
       world_(renderer, sprites_, catalogue_),
-      ui_(renderer, sprites_, texts_) {}
+      ui_(renderer, sprites_, texts_),
+      ads_(renderer, texts_) {}
 
 void FramePainter::observe(const Engine& engine) {
     world_.observe(engine);
@@ -42,10 +43,12 @@ void FramePainter::paint(const Engine& engine) {
     world_.paint(engine, width, height);
     const UiLayout layout = layoutUi(engine, width, height);
     ui_.paint(engine, layout);
+    ads_.paintBanners(engine, width, height);
     const double left = noticeUntil_ - engine.clock().realTime;
     if (!notice_.empty() && left > 0)
         ui_.paintNotice(engine, layout, notice_,
                         static_cast<float>(std::min(1.0, left / kNoticeFade)));
+    ads_.paintCard(engine, width, height);
 }
 
 }  // namespace platform::sdl

@@ -1,7 +1,7 @@
 #pragma once
-// One frame of the game on an SDL renderer: the world through the scene's camera, then the
-// user interface laid out for the renderer's output size. It reads the engine's state and
-// changes none of it.
+// One frame of the game on an SDL renderer: the world through the scene's camera, the user
+// interface laid out for the renderer's output size, the banner, the device's notice, and a
+// full-screen ad over all of it. It reads the engine's state and changes none of it.
 
 #include <SDL.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scene/assets.h"
+#include "platform/sdl/ad_painter.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/ui_layout.h"
@@ -34,6 +35,7 @@ private:
     TextTextures texts_;
     WorldPainter world_;
     UiPainter ui_;
+    AdPainter ads_;
     std::string notice_;
     bool noticePending_ = false;
     double noticeUntil_ = 0;  // real time

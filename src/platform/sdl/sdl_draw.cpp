@@ -88,6 +88,27 @@ void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
     SDL_RenderFillRectF(renderer, &rect);
 }
 
+void fillCircle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, Color color) {
+    if (radius <= 0)
+        return;
+    const SDL_Color c = toSdl(color);
+    // Enough sides that the edge reads as round at any size a screen shows.
+    const int sides = std::clamp(static_cast<int>(radius), 16, 64);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(sides) * 3);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(sides);
+        vertices.push_back(vertex(centre.x, centre.y, c));
+        vertices.push_back(
+            vertex(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), c));
+        vertices.push_back(
+            vertex(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), c));
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+}
+
 void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
                    Color color) {
     if (points.size() < 2)

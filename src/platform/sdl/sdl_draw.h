@@ -24,6 +24,7 @@ void drawNineSlice(SDL_Renderer* renderer, SDL_Texture* texture, int border, flo
                    const SDL_FRect& dest, Color tint);
 
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
+void fillCircle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, Color color);
 
 // A line of the given width in pixels through the points, one quad per segment.
 void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,

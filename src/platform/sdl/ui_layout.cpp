@@ -178,14 +178,17 @@ private:
 
 }  // namespace
 
+float referenceScale(int width, int height) {
+    return std::min(width / kReferenceResolution.x, height / kReferenceResolution.y);
+}
+
 UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options) {
     UiLayout layout;
     layout.width = width;
     layout.height = height;
     if (width <= 0 || height <= 0)
         return layout;
-    layout.pixelsPerUnit =
-        std::min(width / kReferenceResolution.x, height / kReferenceResolution.y);
+    layout.pixelsPerUnit = referenceScale(width, height);
     const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
     Walker walker(engine, layout, options);
     for (const GameObject* root : engine.roots())

@@ -21,6 +21,12 @@ class ScrollView;
 namespace platform::sdl {
 
 inline constexpr Vec2 kReferenceResolution{1080, 1920};
+// The reference width is a phone about 360 density-independent pixels wide: what a phone's
+// system draws at a size in dp (an ad, a close button) is 3 reference units a dp.
+inline constexpr float kReferenceUnitsPerDp = 3;
+
+// Pixels per reference unit on a screen of the size: the reference resolution fits it.
+float referenceScale(int width, int height);
 
 // Pixels, y down from the top left of the screen.
 struct PixelRect {

@@ -1,0 +1,23 @@
+#include "platform/sdl/ad_banner.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Vec2 kStandardBannerDp{320, 50};
+
+}  // namespace
+
+BannerLayout layoutBanner(int width, int height, BannerPosition position) {
+    if (width <= 0 || height <= 0)
+        return {};
+    const float dp = referenceScale(width, height) * kReferenceUnitsPerDp;
+    const float w = static_cast<float>(width);
+    const float bannerWidth = kStandardBannerDp.x * dp;
+    const float bannerHeight = kStandardBannerDp.y * dp;
+    const float top =
+        position == BannerPosition::Bottom ? static_cast<float>(height) - bannerHeight : 0.0f;
+    return {.strip = {0, top, w, bannerHeight},
+            .banner = {(w - bannerWidth) / 2, top, bannerWidth, bannerHeight}};
+}
+
+}  // namespace platform::sdl
