@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_components.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
+#include "platform/sdl/ad_banner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
@@ -239,6 +241,37 @@ TEST_F(RaceLayout, KeepsEveryButtonOnScreenOnAnyWindowShape) {
             EXPECT_LE(r.y + r.h, screen.height);
         }
         EXPECT_GT(buttons, 0);
+    }
+}
+
+// Every window shown: nothing a pointer presses lies under the banner's strip.
+TEST_F(RaceLayout, KeepsEveryButtonClearOfTheBannerOnAnyScreenShape) {
+    const Screen shapes[] = {
+        {540, 960, 0}, {390, 844, 0}, {1170, 2532, 0}, {1080, 1920, 0}, {1920, 1080, 0}};
+    for (Screen screen : shapes) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const PixelRect strip = platform::sdl::layoutBanner(screen.width, screen.height).strip;
+        const UiLayout layout =
+            layoutUi(*run, screen.width, screen.height, {.includeInactive = true});
+        int pressable = 0;
+        for (const auto& element : layout.elements) {
+            const auto* target = element.object->getComponent<platform::PointerTarget>();
+            if (!target || element.object->getComponent<platform::TapArea>())
+                continue;
+            PixelRect r = element.pixels;
+            if (element.clipped) {
+                // Only what its scroll view shows of it can be pressed.
+                const float bottom = std::min(r.y + r.h, element.clip.y + element.clip.h);
+                r.y = std::max(r.y, element.clip.y);
+                r.h = bottom - r.y;
+            }
+            if (r.h <= 0)
+                continue;
+            ++pressable;
+            EXPECT_LE(r.y + r.h, strip.y) << element.object->name() << " reaches "
+                                          << r.y + r.h - strip.y << " px into the strip";
+        }
+        EXPECT_GT(pressable, 0);
     }
 }
 
