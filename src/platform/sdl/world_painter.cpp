@@ -63,6 +63,12 @@ SDL_Texture* WorldPainter::named(const char* sprite, const Engine& engine,
 }
 
 void WorldPainter::observe(const Engine& engine) {
+    // A burst plays on after its object has gone, but not into the next race.
+    if (engine.sceneLoads() != sceneLoadsSeen_) {
+        sceneLoadsSeen_ = engine.sceneLoads();
+        bursts_.clear();
+        trails_.clear();
+    }
     // A trail fades in real time, as the frames are seen: a paused race keeps no tails.
     const double realNow = engine.clock().realTime;
 

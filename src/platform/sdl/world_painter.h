@@ -1,7 +1,8 @@
 #pragma once
 // The race world as the scene's camera sees it: a tiled star field, then the lines, trails,
 // sprites and particle bursts in the order of their sorting. Trails and bursts outlive a
-// single frame, so the painter follows every frame (observe) and draws when asked (paint).
+// single frame, so the painter follows every frame (observe) and draws when asked (paint);
+// they belong to their scene, and a scene load ends them all.
 
 #include <SDL.h>
 
@@ -70,6 +71,7 @@ private:
     std::unordered_map<const TrailRenderer*, Trail> trails_;
     std::unordered_map<const ParticleBurst*, BurstSeen> burstsSeen_;
     std::vector<Burst> bursts_;
+    std::uint64_t sceneLoadsSeen_ = 0;
     SDL_Texture* tile_ = nullptr;  // the star field at the screen's scale
     int tileWidth_ = 0;
     int tileHeight_ = 0;

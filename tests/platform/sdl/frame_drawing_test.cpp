@@ -114,6 +114,28 @@ TEST_F(Drawing, ABurstFliesOutWhileItLastsAndIsGoneAfter) {
     EXPECT_TRUE(allBlack(paint()));
 }
 
+// A racer's explosion as the race ends: the game stands still behind the last window and
+// the scene is loaded again before the burst has run its time.
+TEST_F(Drawing, ABurstEndsWithItsSceneAndNeverPlaysOnInTheNextOne) {
+    load(R"({"id": "boom", "name": "Boom", "components": [
+                {"type": "ParticleBurst", "fields": {"count": 24, "lifetime": 2,
+                                                     "color": [1, 0.5, 0, 1]}}]})");
+    object("Boom").getComponent<platform::ParticleBurst>()->Play();
+    frames(6);
+    EXPECT_FALSE(allBlack(paint()));
+    run->setTimeScale(0);
+    frames(30);
+    EXPECT_FALSE(allBlack(paint())) << "a paused burst stands where it was";
+
+    const std::uint64_t loads = run->sceneLoads();
+    run->setTimeScale(1);
+    run->loadScene(0);
+    frames(1);
+    ASSERT_EQ(run->sceneLoads(), loads + 1);
+    frames(1);
+    EXPECT_TRUE(allBlack(paint()));
+}
+
 TEST_F(Drawing, ATrailFollowsAMovingObjectAndFadesOnceItStops) {
     load(R"({"id": "comet", "name": "Comet", "position": [-4, 0, 0], "components": [
                 {"type": "TrailRenderer", "fields": {"time": 0.5, "width": 1,
