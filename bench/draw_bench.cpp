@@ -33,10 +33,10 @@ struct DrawnRace {
         platform::Engine& engine = *race.engine;
         race.frames(30);
         if (platform::Button* start = platform::findButtonBoundTo(engine, "StartGame"))
-            engine.input().queuePointerDown(*start);
+            engine.input().press(*start);
         race.frames(180);
         if (platform::TapArea* area = engine.findComponent<platform::TapArea>())
-            engine.input().queuePointerDown(*area);
+            engine.input().press(*area);
         race.frames(15);
     }
 };

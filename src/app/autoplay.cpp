@@ -64,7 +64,7 @@ bool flightStaysClear(const Character& racer) {
 
 void Autoplay::play() {
     if (platform::AdNetwork* ads = engine_.ads(); ads && ads->shownAd()) {
-        ads->closeShownAd();
+        engine_.input().closeAd();
         return;
     }
     // The privacy question is the player's own: nothing is played while it is asked.
@@ -95,8 +95,9 @@ bool Autoplay::pressOnce(std::string_view handler) {
     if (std::find(pressed_.begin(), pressed_.end(), button) != pressed_.end())
         return false;
     std::erase_if(pressed_, [](const auto& ref) { return !ref; });
+    if (engine_.input().press(*button) != platform::InputRefusal::None)
+        return false;
     pressed_.emplace_back(button);
-    engine_.input().queuePointerDown(*button);
     return true;
 }
 
@@ -118,7 +119,7 @@ void Autoplay::tapIfClear() {
     const bool lessonWaits = Tutorial::isActive.get() && Tutorial::step.get() == 1;
     if (!lessonWaits && (rayFanSeesObstacle(*racer, obstacles_) || !flightStaysClear(*racer)))
         return;
-    engine_.input().queuePointerDown(*area);
+    engine_.input().press(*area);
 }
 
 }  // namespace starhop::app

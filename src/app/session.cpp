@@ -21,8 +21,8 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
-#include "platform/ui/tap_area.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/window_animator.h"
 #include "privacy/privacy_policy.h"
 
 namespace starhop::app {
@@ -49,10 +49,6 @@ public:
         : engine_(engine), actions_(std::move(actions)) {}
 
     void runDue() {
-        if (backHeld_) {
-            engine_.input().setKeyHeld(platform::Key::Back, false);
-            backHeld_ = false;
-        }
         const double now = engine_.clock().realTime + platform::kClockTolerance;
         while (next_ < actions_.size() && actions_[next_].at <= now)
             run(actions_[next_++]);
@@ -62,10 +58,7 @@ private:
     void run(const ScriptAction& action) {
         switch (action.kind) {
             case ScriptAction::Kind::Tap:
-                if (auto* area = engine_.findComponent<platform::TapArea>())
-                    engine_.input().queuePointerDown(*area);
-                else
-                    engine_.log().error("runner: the scene has no active tap area to tap");
+                tap();
                 break;
             case ScriptAction::Kind::Press:
                 press(action);
@@ -74,11 +67,12 @@ private:
                 toggle(action);
                 break;
             case ScriptAction::Kind::Key:
-                engine_.input().setKeyHeld(platform::Key::Back, true);
-                backHeld_ = true;
+                // A quick press: held in this frame only.
+                engine_.input().backKeyDown();
+                engine_.input().backKeyUp();
                 break;
             case ScriptAction::Kind::CloseAd:
-                if (platform::AdNetwork* ads = engine_.ads(); !ads || !ads->closeShownAd())
+                if (!engine_.input().closeAd())
                     engine_.log().info("runner: no ad on screen to close");
                 break;
             case ScriptAction::Kind::Quit:
@@ -87,9 +81,11 @@ private:
         }
     }
 
-    // A shown button bound to the handler (and the script's argument, when it gives one)
-    // wins over a hidden one, unless the script counts them by index.
+    // A button bound to the handler (and the script's argument, when it gives one) that a
+    // player can reach wins over one behind a window, and that over a hidden one, unless
+    // the script counts them by index.
     platform::Button* findButton(const ScriptAction& action) const {
+        platform::Button* behind = nullptr;
         platform::Button* hidden = nullptr;
         std::size_t counted = 0;
         for (platform::Button* button : engine_.findComponents<platform::Button>(true)) {
@@ -103,30 +99,44 @@ private:
                         return button;
                     break;
                 }
-                if (button->gameObject().activeInHierarchy())
+                if (!button->gameObject().activeInHierarchy()) {
+                    if (!hidden)
+                        hidden = button;
+                } else if (platform::liesBehindWindow(engine_, button->gameObject())) {
+                    if (!behind)
+                        behind = button;
+                } else {
                     return button;
-                if (!hidden)
-                    hidden = button;
+                }
             }
         }
-        return hidden;
+        return behind ? behind : hidden;
+    }
+
+    // A tap that the gate turns away is traced; one that it takes shows in what it does.
+    void tap() {
+        const platform::InputRefusal refusal = engine_.input().tapKey();
+        if (refusal == platform::InputRefusal::NoTapArea)
+            engine_.log().error("runner: the scene has no active tap area to tap");
+        else if (refusal != platform::InputRefusal::None)
+            engine_.trace("tap", {{"clicked", false}, {"reason", platform::describe(refusal)}});
     }
 
     void press(const ScriptAction& action) {
         platform::Button* button = findButton(action);
-        const char* reason = nullptr;
+        std::string_view reason;
         if (!button)
             reason = "no button";
         else if (!button->gameObject().activeInHierarchy())
             reason = "not shown";
         else if (!button->interactable)
             reason = "not interactable";
-        platform::TraceFields fields{{"handler", action.target}, {"clicked", reason == nullptr}};
-        if (reason)
+        else
+            reason = platform::describe(engine_.input().press(*button));
+        platform::TraceFields fields{{"handler", action.target}, {"clicked", reason.empty()}};
+        if (!reason.empty())
             fields["reason"] = reason;
         engine_.trace("press", std::move(fields));
-        if (!reason)
-            engine_.input().queuePointerDown(*button);
     }
 
     // Sets the toggle as code does, shown or not: a window may hold a choice that the
@@ -145,7 +155,6 @@ private:
     platform::Engine& engine_;
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
-    bool backHeld_ = false;
 };
 
 }  // namespace

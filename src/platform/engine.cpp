@@ -343,6 +343,7 @@ void Engine::runFrame(double realDelta) {
             frameStartHook_();
         if (services_.backend)
             services_.backend->draw(*this);
+        input_.endFrame();
         return;
     }
 
@@ -362,6 +363,7 @@ void Engine::runFrame(double realDelta) {
         if (c.firstFrameDone_)
             c.onLateFrame();
     });
+    input_.endFrame();
     if (services_.backend)
         services_.backend->draw(*this);
     finishDestructions();

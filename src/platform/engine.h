@@ -173,7 +173,7 @@ private:
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::unique_ptr<PhysicsWorld> physics_;
-    Input input_;
+    Input input_{*this};
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

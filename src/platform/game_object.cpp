@@ -89,6 +89,13 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+bool GameObject::liesUnder(const GameObject& ancestor) const {
+    for (const GameObject* at = this; at; at = at->transform().parent())
+        if (at == &ancestor)
+            return true;
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active)
         return;

@@ -105,6 +105,9 @@ class GameObject {
         return found;
     }
 
+    // Whether the object is `ancestor` or stands beneath it.
+    bool liesUnder(const GameObject& ancestor) const;
+
     const std::weak_ptr<void>& lifeToken() const { return lifeWeak_; }
     bool destroyRequested() const { return destroyRequested_; }
 

@@ -1,11 +1,88 @@
 #include "platform/input.h"
 
+#include "platform/ads/ad_network.h"
 #include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/ui/tap_area.h"
+#include "platform/ui/window_animator.h"
 
 namespace platform {
 
-void Input::queuePointerDown(Component& target) {
+std::string_view describe(InputRefusal refusal) {
+    switch (refusal) {
+        case InputRefusal::None:
+            return "";
+        case InputRefusal::AdOnScreen:
+            return "ad on screen";
+        case InputRefusal::BehindWindow:
+            return "behind a window";
+        case InputRefusal::AnotherPress:
+            return "another press this frame";
+        case InputRefusal::NoTapArea:
+            return "no tap area";
+    }
+    return "";
+}
+
+bool Input::adOnScreen() const {
+    const AdNetwork* ads = engine_.ads();
+    return ads && ads->shownAd();
+}
+
+InputRefusal Input::press(Component& target) {
+    if (adOnScreen())
+        return InputRefusal::AdOnScreen;
+    if (liesBehindWindow(engine_, target.gameObject()))
+        return InputRefusal::BehindWindow;
+    if (pressedThisFrame_)
+        return InputRefusal::AnotherPress;
+    pressedThisFrame_ = true;
     pointerDowns_.emplace_back(&target);
+    return InputRefusal::None;
+}
+
+InputRefusal Input::tapKey() {
+    if (adOnScreen())
+        return InputRefusal::AdOnScreen;
+    TapArea* area = engine_.findComponent<TapArea>();
+    if (!area)
+        return InputRefusal::NoTapArea;
+    return press(*area);
+}
+
+void Input::backKeyDown() {
+    if (backDown_)
+        return;
+    backDown_ = true;
+    if (adOnScreen()) {
+        backTakenByAd_ = true;
+        closeAd();
+        return;
+    }
+    backPressedThisFrame_ = true;
+}
+
+void Input::backKeyUp() {
+    backDown_ = false;
+    backTakenByAd_ = false;
+}
+
+bool Input::closeAd() {
+    AdNetwork* ads = engine_.ads();
+    return ads && ads->closeShownAd();
+}
+
+bool Input::keyHeld(Key key) const {
+    switch (key) {
+        case Key::Back:
+            return !backTakenByAd_ && !adOnScreen() && (backDown_ || backPressedThisFrame_);
+    }
+    return false;
+}
+
+void Input::endFrame() {
+    pressedThisFrame_ = false;
+    backPressedThisFrame_ = false;
 }
 
 void Input::deliver() {

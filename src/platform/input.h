@@ -1,7 +1,19 @@
 #pragma once
-// Input of one frame: pointer-downs on widgets and the keys held. Backends and the runner
-// queue pointer-downs; the engine delivers them in the input step of the frame.
+// The one gate of the frame's input. Every backend and the runner hand their input here:
+// pointers going down on widgets, the tap key, the back key and the full-screen ad's close
+// button. The gate decides, as a phone would, where each goes:
+//
+//                        ad on screen     window open                nothing open
+//   press on a widget    refused          only widgets on its panel  taken
+//   tap key              refused          refused                    the race's tap area
+//   back key             closes the ad    the game sees it held      the game sees it held
+//   ad's close button    closes the ad    -                          -
+//
+// At most one press is taken per frame: a second finger in the same frame is turned away,
+// so that two buttons of one window never both act. Presses are delivered in the input
+// step of the frame; a press that the gate turns away says why.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/ref.h"
@@ -9,8 +21,10 @@
 namespace platform {
 
 class Component;
+class Engine;
+class GameObject;
 
-enum class Key { Back, Tap };
+enum class Key { Back };
 
 // A component that reacts to a pointer going down on it (buttons, toggles, tap areas).
 class PointerTarget {
@@ -19,18 +33,42 @@ class PointerTarget {
     virtual void onPointerDown() = 0;
 };
 
+enum class InputRefusal { None, AdOnScreen, BehindWindow, AnotherPress, NoTapArea };
+
+// "ad on screen", "behind a window", "another press this frame", "no tap area".
+std::string_view describe(InputRefusal refusal);
+
 class Input {
   public:
-    void queuePointerDown(Component& target);
-    void setKeyHeld(Key key, bool held) { held_[static_cast<int>(key)] = held; }
-    bool keyHeld(Key key) const { return held_[static_cast<int>(key)]; }
+    explicit Input(Engine& engine) : engine_(engine) {}
 
-    // Hands the queued pointer-downs to their live, active targets, in order.
+    // A pointer goes down on a button, a toggle or a tap area.
+    InputRefusal press(Component& target);
+    // The tap key taps the race's tap area, as a finger on the race would.
+    InputRefusal tapKey();
+    // The back key. A press and its release within one frame still count as held in it.
+    void backKeyDown();
+    void backKeyUp();
+    // The close button of the full-screen ad; false when there is none to close yet.
+    bool closeAd();
+
+    bool keyHeld(Key key) const;
+    // The end of a frame: the next one takes a press again, and a back key that was let go
+    // is no longer held.
+    void endFrame();
+    // Hands the taken presses to their live, active targets, in order.
     void deliver();
 
   private:
+    bool adOnScreen() const;
+
+    Engine& engine_;
     std::vector<Ref<Component>> pointerDowns_;
-    bool held_[2] = {false, false};
+    bool pressedThisFrame_ = false;
+    bool backDown_ = false;
+    bool backPressedThisFrame_ = false;
+    // The back key went down on an ad: the game does not see it until it is let go.
+    bool backTakenByAd_ = false;
 };
 
 }  // namespace platform

@@ -19,6 +19,10 @@ double asAuthored(float seconds) {
 
 }  // namespace
 
+bool ConnectingWindow::coversRace() const {
+    return WindowPanel && WindowPanel->activeInHierarchy();
+}
+
 void ConnectingWindow::onEnabled() {
     OnConnected->clear();
     traceState("open");

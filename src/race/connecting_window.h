@@ -18,6 +18,10 @@ public:
     // only the handlers added for this showing hear it.
     static inline platform::ClassWide<platform::Callback<>> OnConnected;
 
+    // It is shown without being opened, since the race's time runs under it: it covers the
+    // race for as long as its panel is on screen.
+    bool coversRace() const override;
+
 protected:
     void onEnabled() override;
 

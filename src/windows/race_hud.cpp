@@ -15,7 +15,7 @@ void RaceHud::onFirstFrame() {
 void RaceHud::onFrame() {
     const bool covered =
         std::any_of(windows_.begin(), windows_.end(),
-                    [](const platform::Ref<Window>& w) { return w && w->isOpen(); });
+                    [](const platform::Ref<Window>& w) { return w && w->coversRace(); });
     const bool shown = !startScreen->activeSelf() && !covered;
     if (controls->activeSelf() != shown)
         controls->setActive(shown);

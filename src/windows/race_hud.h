@@ -1,7 +1,8 @@
 #pragma once
 // The race's own controls, such as the pause button: shown while a race is under way,
 // that is once the start press has taken the start screen away and while no window stands
-// over the race (the pause, win and last-chance windows bring their own buttons).
+// over the race (the pause, win and last-chance windows bring their own buttons, and the
+// connecting window holds the race back until it has begun).
 
 #include <vector>
 

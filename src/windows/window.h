@@ -28,6 +28,8 @@ public:
     virtual void Close(float animationSpeed);
 
     bool isOpen() const { return opened; }
+    // Whether the window stands over the race: while it is open, for most windows.
+    virtual bool coversRace() const { return opened; }
     // The class name of the window, as the trace names it.
     std::string typeName() const;
 

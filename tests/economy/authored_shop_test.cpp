@@ -83,7 +83,7 @@ TEST_F(AuthoredShopWithCoins, TheStartScreensButtonOpensTheShopAtTheTopOfItsList
 TEST_F(AuthoredShopWithCoins, ABoughtSkinIsWornAtOnceAndShownOnTheWinWindow) {
     race.press("Window.Open");
     starhop::SkinItem& saucer = *shop().SkinItems[1];
-    race.engine().input().queuePointerDown(*saucer.getComponent<platform::Button>());
+    race.engine().input().press(*saucer.getComponent<platform::Button>());
     race.frames(1);
     race.press("Skins.onClick_Buy");
     const std::string look = shop().SkinItemConfigs[1].data.content.name();
@@ -93,6 +93,7 @@ TEST_F(AuthoredShopWithCoins, ABoughtSkinIsWornAtOnceAndShownOnTheWinWindow) {
     EXPECT_EQ(player->spriteRenderer->sprite.name(), look);
 
     race.press("Window.Close");
+    race.frames(30);  // the window has closed
     race.startRace();
     race.finish(0);
     EXPECT_EQ(race.win().skin->sprite.name(), look);

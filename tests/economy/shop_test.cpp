@@ -152,7 +152,7 @@ protected:
     }
     // A click on the cell's own button, delivered in the next frame.
     void touch(std::size_t i) {
-        (*run)->input().queuePointerDown(*cell(i).getComponent<platform::Button>());
+        (*run)->input().press(*cell(i).getComponent<platform::Button>());
         run->frames(1);
     }
     void buy() {

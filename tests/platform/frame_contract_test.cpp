@@ -97,7 +97,7 @@ TEST_F(FrameContract, StepsOfOneFrameRunInContractOrder) {
         journal.push_back("routine");
         p.gameObject().engine().destroy(p.gameObject());
     }(*probe));
-    run->input().queuePointerDown(*probe);
+    run->input().press(*probe);
     journal.clear();
     run.frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.first", "a.input", "a.contact", "a.frame",

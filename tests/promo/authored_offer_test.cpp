@@ -11,6 +11,7 @@
 #include "platform/web/curl_web_service.h"
 #include "platform/web/pictures.h"
 #include "platform/web/table_web_service.h"
+#include "privacy/privacy_policy.h"
 #include "promo/promo_run.h"
 #include "promo_server.h"
 #include "race/race_assets.h"
@@ -26,11 +27,18 @@ bool pictureShown(PromoRun& run) {
     return run->clock().frame > 0 && ui && ui->ButtonImage->gameObject().activeInHierarchy();
 }
 
+// The policy window of a first start would keep every button of the start screen.
+void acceptPrivacyPolicy(PromoRun& run) {
+    run.store.setInt(std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1);
+}
+
 void press(PromoRun& run, const char* handler) {
     platform::Button* button = platform::findButtonBoundTo(*run, handler);
     ASSERT_NE(button, nullptr) << handler;
     ASSERT_TRUE(button->gameObject().activeInHierarchy()) << handler;
-    run->input().queuePointerDown(*button);
+    const platform::InputRefusal refusal = run->input().press(*button);
+    ASSERT_EQ(refusal, platform::InputRefusal::None)
+        << handler << ": " << platform::describe(refusal);
     run.frames(1);
 }
 
@@ -44,6 +52,7 @@ TEST(AuthoredOffer, StartScreenShowsTheOfferAndOpensItsLink) {
     PromoRun run(
         std::make_unique<platform::CurlWebService>(promo_testing::configFor(server.baseUrl())));
     assets.loader.install(*run);
+    acceptPrivacyPolicy(run);
     run->loadScene("race");
     ASSERT_TRUE(run.framesUntil([&] { return pictureShown(run); }))
         << testing::PrintToString(run.logged());
@@ -72,6 +81,7 @@ TEST(AuthoredOffer, StaysAcrossReloadsWithOneLoaderThatAskedOnce) {
     web.answer("http://offers.test/picture.png", web_testing::logoBytes());
     PromoRun run(std::move(table));
     assets.loader.install(*run);
+    acceptPrivacyPolicy(run);
     run->loadScene("race");
     run.frames(5);
     ASSERT_TRUE(pictureShown(run));
@@ -92,6 +102,7 @@ TEST(AuthoredOffer, WithNoServiceConfiguredTheWindowStaysEmpty) {
     platform::TableWebService& web = *table;
     PromoRun run(std::move(table));
     assets.loader.install(*run);
+    acceptPrivacyPolicy(run);
     run->loadScene("race");
     run.frames(60);
     EXPECT_TRUE(web.asked().empty());

@@ -49,7 +49,7 @@ protected:
         platform::Button* start = platform::findButtonBoundTo(**run, "GameController.StartGame");
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(start->onClick.size() >= 2);
-        (*run)->input().queuePointerDown(*start);
+        (*run)->input().press(*start);
         run->frames(150);
     }
 
@@ -79,10 +79,10 @@ TEST_F(AuthoredRace, TheHopTheFirstHintAsksForIsClearOnEveryPath) {
         lesson.frames(2);
         platform::Button* start = platform::findButtonBoundTo(*lesson, "GameController.StartGame");
         ASSERT_NE(start, nullptr);
-        lesson->input().queuePointerDown(*start);
+        lesson->input().press(*start);
         lesson.frames(120);
         ASSERT_EQ(starhop::Tutorial::step.get(), 1) << "the first hint is not up";
-        lesson->input().queuePointerDown(*lesson->findComponent<platform::TapArea>());
+        lesson->input().press(*lesson->findComponent<platform::TapArea>());
         lesson.frames(120);
         bool arrived = false, died = false;
         for (const auto& line : lesson.trace.lines) {

@@ -41,11 +41,10 @@ protected:
     std::uint64_t loads() const { return run->engine->sceneLoads(); }
     platform::AdNetwork& ads() { return *run->ads; }
     void holdBack(int frames) {
-        for (int i = 0; i < frames && !(*run)->hasQuit(); ++i) {
-            (*run)->input().setKeyHeld(platform::Key::Back, true);
+        (*run)->input().backKeyDown();
+        for (int i = 0; i < frames && !(*run)->hasQuit(); ++i)
             run->frames(1);
-        }
-        (*run)->input().setKeyHeld(platform::Key::Back, false);
+        (*run)->input().backKeyUp();
     }
 
     std::unique_ptr<TestEngine> run;

@@ -34,7 +34,7 @@ protected:
         scene.tutorial->OnClick_Start();
     }
     void tap() {
-        run->input().queuePointerDown(*scene.tapArea);
+        run->input().press(*scene.tapArea);
         run.frames(1);
     }
     std::vector<int> tracedSteps() const {

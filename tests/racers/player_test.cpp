@@ -37,7 +37,7 @@ protected:
                                               [this](Character&) { ++hops; });
     }
     void tap() {
-        run->input().queuePointerDown(*tapArea);
+        run->input().press(*tapArea);
         run.frames(1);
     }
     bool arrivedAt(std::size_t point) {

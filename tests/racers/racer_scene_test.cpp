@@ -102,7 +102,7 @@ TEST_F(AuthoredRacers, AfterTheStartTheBotsAppearAndHopAlongThePath) {
     run->frames(30);
     platform::Button* start = platform::findButtonBoundTo(**run, "GameController.StartGame");
     ASSERT_TRUE(start);
-    (*run)->input().queuePointerDown(*start);
+    (*run)->input().press(*start);
     run->frames(8 * 60);
 
     for (Bot* bot : bots())

@@ -69,7 +69,9 @@ public:
         platform::Button* button = platform::findButtonBoundTo(engine(), handler);
         ASSERT_NE(button, nullptr) << handler;
         ASSERT_TRUE(button->gameObject().activeInHierarchy()) << handler;
-        engine().input().queuePointerDown(*button);
+        const platform::InputRefusal refusal = engine().input().press(*button);
+        ASSERT_EQ(refusal, platform::InputRefusal::None)
+            << handler << ": " << platform::describe(refusal);
         frames(1);
     }
 
@@ -88,7 +90,7 @@ public:
     void tap() {
         auto* area = engine().findComponent<platform::TapArea>();
         ASSERT_NE(area, nullptr);
-        engine().input().queuePointerDown(*area);
+        engine().input().press(*area);
         frames(1);
     }
     // The finish of the player behind `botsAhead` computer racers, as its arrival does it.

@@ -45,7 +45,7 @@ protected:
         for (platform::Button* button : race.engine().findComponents<platform::Button>())
             for (const platform::Binding& binding : button->onClick)
                 if (binding.boundTo("Rate.OnClickStar") && binding.argument() == star) {
-                    race.engine().input().queuePointerDown(*button);
+                    race.engine().input().press(*button);
                     race.frames(1);
                     return;
                 }
@@ -57,7 +57,7 @@ protected:
             if (audio->audioType == type) {
                 auto* button = audio->getComponent<platform::Button>();
                 ASSERT_NE(button, nullptr);
-                race.engine().input().queuePointerDown(*button);
+                race.engine().input().press(*button);
                 race.frames(1);
                 return;
             }
@@ -189,12 +189,15 @@ TEST_F(SettingsScene, ThePauseButtonShowsOnlyWhileTheRaceRunsAndNoWindowCoversIt
     EXPECT_FALSE(pauseButton().activeInHierarchy()) << "on the start screen";
     race.press("Settings.Open");
     race.press("Settings.Close");
-    race.frames(2);
+    race.frames(30);  // the window has closed
     EXPECT_FALSE(pauseButton().activeInHierarchy());
 
-    race.startRace();
-    race.frames(2);
-    EXPECT_TRUE(pauseButton().activeInHierarchy());
+    race.press("GameController.StartGame");
+    race.frames(30);
+    EXPECT_FALSE(pauseButton().activeInHierarchy()) << "under the connecting window";
+    ASSERT_TRUE(race.framesUntil([&] { return pauseButton().activeInHierarchy(); }, 300))
+        << "once the connecting window has gone";
+    EXPECT_TRUE(starhop::GameController::isStarted.get());
     race.press("Pause.Open");
     EXPECT_TRUE(window<starhop::Pause>().isOpen());
     EXPECT_FLOAT_EQ(race.engine().timeScale(), 0);

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/ad_network.h"
+#include "platform/sdl/ad_card.h"
 #include "platform/sdl/frame_painter.h"
 #include "platform/sdl/pointer_gestures.h"
-#include "platform/ui/tap_area.h"
 
 namespace platform::sdl {
 namespace {
@@ -42,12 +43,16 @@ bool drawsThroughEmulatedGl(SDL_Renderer* renderer) {
            device.find("softpipe") != std::string_view::npos;
 }
 
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
 }  // namespace
 
-// What the pointer did, in drawable pixels, kept until the frame's input step lays the
-// interface out to see what it did it to.
-struct PointerEvent {
-    enum class Kind { Down, Move, Up, Wheel };
+// What the pointer and the keys did, pointers in drawable pixels, kept in order until the
+// frame's input step lays the interface out to see what it was done to.
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Wheel, TapKey, BackDown, BackUp };
     Kind kind = Kind::Down;
     SDL_FPoint at{};
     float notches = 0;
@@ -58,10 +63,8 @@ struct DesktopWindow::Parts {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<FramePainter> painter;
 
-    std::vector<PointerEvent> pointer;
+    std::vector<InputEvent> input;
     PointerGestures gestures;
-    int spaceTaps = 0;
-    bool backHeld = false;
     bool closed = false;
     bool focused = true;
     bool minimised = false;
@@ -97,7 +100,7 @@ struct DesktopWindow::Parts {
     }
 
     void handle(const SDL_Event& event) {
-        using Kind = PointerEvent::Kind;
+        using Kind = InputEvent::Kind;
         switch (event.type) {
             case SDL_QUIT:
                 closed = true;
@@ -133,7 +136,7 @@ struct DesktopWindow::Parts {
                 // would press twice.
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     event.button.which != SDL_TOUCH_MOUSEID)
-                    pointer.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                    input.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
                                        toPixels(static_cast<float>(event.button.x),
                                                 static_cast<float>(event.button.y))});
                 break;
@@ -141,36 +144,37 @@ struct DesktopWindow::Parts {
                 // Only a held button drags; a mouse passing over the list scrolls nothing.
                 if ((event.motion.state & SDL_BUTTON_LMASK) &&
                     event.motion.which != SDL_TOUCH_MOUSEID)
-                    pointer.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
+                    input.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
                                                             static_cast<float>(event.motion.y))});
                 break;
             case SDL_MOUSEWHEEL: {
                 const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                pointer.push_back({Kind::Wheel,
+                input.push_back({Kind::Wheel,
                                    toPixels(static_cast<float>(event.wheel.mouseX),
                                             static_cast<float>(event.wheel.mouseY)),
                                    event.wheel.preciseY * flip});
                 break;
             }
             case SDL_FINGERDOWN:
-                pointer.push_back({Kind::Down, fingerAt(event.tfinger)});
+                input.push_back({Kind::Down, fingerAt(event.tfinger)});
                 break;
             case SDL_FINGERMOTION:
-                pointer.push_back({Kind::Move, fingerAt(event.tfinger)});
+                input.push_back({Kind::Move, fingerAt(event.tfinger)});
                 break;
             case SDL_FINGERUP:
-                pointer.push_back({Kind::Up, fingerAt(event.tfinger)});
+                input.push_back({Kind::Up, fingerAt(event.tfinger)});
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat)
-                    ++spaceTaps;
-                else if (event.key.keysym.sym == SDLK_ESCAPE ||
-                         event.key.keysym.sym == SDLK_AC_BACK)
-                    backHeld = true;
+                if (event.key.repeat)
+                    break;
+                if (event.key.keysym.sym == SDLK_SPACE)
+                    input.push_back({Kind::TapKey});
+                else if (isBackKey(event.key.keysym.sym))
+                    input.push_back({Kind::BackDown});
                 break;
             case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-                    backHeld = false;
+                if (isBackKey(event.key.keysym.sym))
+                    input.push_back({Kind::BackUp});
                 break;
             default:
                 break;
@@ -251,9 +255,10 @@ void DesktopWindow::waitUntilActive(const Engine& engine) {
         if (std::exchange(parts_->uncovered, false) && !parts_->minimised)
             parts_->repaint(engine);
     }
-    // What was pressed while the game stood still is not for the game.
-    parts_->pointer.clear();
-    parts_->spaceTaps = 0;
+    // What was pressed while the game stood still is not for the game; a key let go then
+    // is let go for it too.
+    std::erase_if(parts_->input,
+                  [](const InputEvent& event) { return event.kind != InputEvent::Kind::BackUp; });
 }
 
 void DesktopWindow::showNotice(const std::string& text) {
@@ -262,36 +267,53 @@ void DesktopWindow::showNotice(const std::string& text) {
 
 void DesktopWindow::pollInput(Engine& engine) {
     Parts& p = *parts_;
-    if (!p.pointer.empty()) {
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(p.renderer, &width, &height);
-        const UiLayout layout = layoutUi(engine, width, height);
-        for (const PointerEvent& event : p.pointer) {
-            Component* press = nullptr;
-            switch (event.kind) {
-                case PointerEvent::Kind::Down:
-                    press = p.gestures.down(layout, event.at.x, event.at.y);
+    if (p.input.empty())
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(p.renderer, &width, &height);
+    Input& gate = engine.input();
+    const UiLayout layout = layoutUi(engine, width, height);
+    for (const InputEvent& event : p.input) {
+        using Kind = InputEvent::Kind;
+        // While a full-screen ad is up it covers everything: only its close button answers.
+        const bool adShown = engine.ads() && engine.ads()->shownAd();
+        Component* press = nullptr;
+        switch (event.kind) {
+            case Kind::Down:
+                if (adShown) {
+                    if (layoutAdCard(width, height).closeButton.contains(event.at.x, event.at.y))
+                        gate.closeAd();
                     break;
-                case PointerEvent::Kind::Move:
+                }
+                press = p.gestures.down(layout, event.at.x, event.at.y);
+                break;
+            case Kind::Move:
+                if (!adShown)
                     p.gestures.move(layout, event.at.x, event.at.y);
-                    break;
-                case PointerEvent::Kind::Up:
+                break;
+            case Kind::Up:
+                if (!adShown)
                     press = p.gestures.up(layout, event.at.x, event.at.y);
-                    break;
-                case PointerEvent::Kind::Wheel:
+                break;
+            case Kind::Wheel:
+                if (!adShown)
                     p.gestures.wheel(layout, event.at.x, event.at.y, event.notches);
-                    break;
-            }
-            if (press)
-                engine.input().queuePointerDown(*press);
+                break;
+            case Kind::TapKey:
+                gate.tapKey();
+                break;
+            case Kind::BackDown:
+                gate.backKeyDown();
+                break;
+            case Kind::BackUp:
+                gate.backKeyUp();
+                break;
         }
-        p.pointer.clear();
+        if (press)
+            gate.press(*press);
     }
-    for (; p.spaceTaps > 0; --p.spaceTaps)
-        if (auto* area = engine.findComponent<TapArea>())
-            engine.input().queuePointerDown(*area);
-    engine.input().setKeyHeld(Key::Back, p.backHeld);
+    p.input.clear();
 }
 
 void DesktopWindow::draw(const Engine& engine) {

@@ -1,9 +1,10 @@
 #pragma once
 // The game's window on the desktop: portrait by default, resizable to any shape, drawn at
 // the display's own pixel density. As the run's backend it turns clicks, touches and keys
-// into the frame's input and draws every frame. A click or a touch goes to the front-most
-// button or tap area under it, in a scroll view on release unless it dragged the view (the
-// wheel scrolls it too); Space taps the tap area; Escape is the back key while held.
+// into the frame's input, through the engine's input gate, and draws every frame. A click
+// or a touch goes to the front-most button or tap area under it, in a scroll view on release
+// unless it dragged the view (the wheel scrolls it too); while a full-screen ad is up only
+// its close button answers. Space taps the tap area; Escape is the back key while held.
 // While it has lost the focus or is minimised the game must stand still: active() says so.
 
 #include <filesystem>

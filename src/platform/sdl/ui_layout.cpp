@@ -190,6 +190,7 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
         return layout;
     layout.pixelsPerUnit = referenceScale(width, height);
     const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
+    layout.modalPanel = frontWindowPanel(engine);
     Walker walker(engine, layout, options);
     for (const GameObject* root : engine.roots())
         walker.visit(*root, screen, {}, Warp{}, 1, Clip{});
@@ -198,30 +199,14 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
 
 namespace {
 
-// The panel of the front-most window on screen, if one is: a window is modal, so while it
-// is up only what lies on its panel takes pointers, wherever they land.
-const GameObject* frontWindowPanel(const UiLayout& layout) {
-    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it)
-        if (it->windowPanel && it->object->activeInHierarchy())
-            return it->object;
-    return nullptr;
-}
-
-bool liesOn(const GameObject* object, const GameObject* panel) {
-    for (const GameObject* at = object; at; at = at->transform().parent())
-        if (at == panel)
-            return true;
-    return false;
-}
-
 // The elements that may take a pointer at the pixel, front to back.
 template <class Visit>
 void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit) {
-    const GameObject* panel = frontWindowPanel(layout);
+    const GameObject* panel = layout.modalPanel;
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
         if (!it->shows(x, y) || !it->object->activeInHierarchy())
             continue;
-        if (panel && !liesOn(it->object, panel))
+        if (panel && !it->object->liesUnder(*panel))
             continue;
         if (visit(*it))
             return;

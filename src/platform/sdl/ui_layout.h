@@ -62,6 +62,9 @@ struct UiLayout {
     int height = 0;
     float pixelsPerUnit = 1;          // of the reference resolution
     std::vector<UiElement> elements;  // back to front: hierarchy order
+    // The front-most window's panel while a window is up: only what lies on it takes
+    // pointers.
+    const GameObject* modalPanel = nullptr;
 };
 
 struct LayoutOptions {

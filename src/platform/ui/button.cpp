@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/ui/window_animator.h"
 
 namespace platform {
 
@@ -19,18 +20,24 @@ void Button::onPointerDown() {
 }
 
 Button* findButtonBoundTo(Engine& engine, std::string_view handler) {
+    Button* behind = nullptr;
     Button* inactive = nullptr;
     for (Button* button : engine.findComponents<Button>(true)) {
         bool bound = std::any_of(button->onClick.begin(), button->onClick.end(),
                                  [&](const Binding& b) { return b.boundTo(handler); });
         if (!bound)
             continue;
-        if (button->gameObject().activeInHierarchy())
+        if (!button->gameObject().activeInHierarchy()) {
+            if (!inactive)
+                inactive = button;
+        } else if (liesBehindWindow(engine, button->gameObject())) {
+            if (!behind)
+                behind = button;
+        } else {
             return button;
-        if (!inactive)
-            inactive = button;
+        }
     }
-    return inactive;
+    return behind ? behind : inactive;
 }
 
 }  // namespace platform

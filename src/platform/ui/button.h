@@ -24,7 +24,8 @@ public:
 };
 
 // The button of the scene bound to the handler ("Type.Operation", or a bare operation name),
-// active or not; an active one is preferred, then hierarchy order. None when no button is.
+// active or not; one that a player can reach is preferred, then an active one behind a
+// window, then hierarchy order. None when no button is.
 Button* findButtonBoundTo(Engine& engine, std::string_view handler);
 
 }  // namespace platform

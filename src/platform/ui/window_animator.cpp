@@ -53,4 +53,19 @@ void WindowAnimator::onFrame() {
         panel->setActive(false);
 }
 
+const GameObject* frontWindowPanel(const Engine& engine) {
+    // A window's panel stands beneath its animator's object, so the animators' hierarchy
+    // order is their panels'.
+    const GameObject* front = nullptr;
+    for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>())
+        if (const GameObject* panel = animator->panel.get(); panel && panel->activeInHierarchy())
+            front = panel;
+    return front;
+}
+
+bool liesBehindWindow(const Engine& engine, const GameObject& object) {
+    const GameObject* panel = frontWindowPanel(engine);
+    return panel && !object.liesUnder(*panel);
+}
+
 }  // namespace platform

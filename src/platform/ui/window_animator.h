@@ -48,4 +48,11 @@ private:
     bool playing_ = false;
 };
 
+// The panel of the front-most window on screen, if one is: the last in hierarchy order of
+// the windows whose panel is shown. A window is modal: while it is up only what lies on
+// its panel takes input.
+const GameObject* frontWindowPanel(const Engine& engine);
+// Whether a window is up and the object does not lie on its panel.
+bool liesBehindWindow(const Engine& engine, const GameObject& object);
+
 }  // namespace platform

@@ -62,7 +62,7 @@ TEST_F(SceneFixture, EngineComponentsTakeTheirFields) {
     EXPECT_EQ(burst->count, 12);
     EXPECT_EQ(burst->timesPlayed(), 0);
     run.frames(2);
-    run->input().queuePointerDown(*run->findComponent<platform::Button>());
+    run->input().press(*run->findComponent<platform::Button>());
     run.frames(1);
     EXPECT_EQ(burst->timesPlayed(), 1);
     EXPECT_EQ(burst->playedFrame(), 3u);

@@ -42,7 +42,7 @@ protected:
         return *scene_testing::findObject(*run, name)->getComponent<Button>();
     }
     void press(Button& target) {
-        run->input().queuePointerDown(target);
+        run->input().press(target);
         run.frames(1);
     }
 };
@@ -100,9 +100,10 @@ TEST_F(Buttons, TapAreaRaisesPointerDown) {
     auto* tap = scene_testing::findObject(*run, "tap")->getComponent<platform::TapArea>();
     int downs = 0;
     tap->PointerDown.add({}, [&] { ++downs; });
-    run->input().queuePointerDown(*tap);
-    run->input().queuePointerDown(*tap);
-    run.frames(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        run->input().press(*tap);
+        run.frames(1);
+    }
     EXPECT_EQ(downs, 2);
 }
 

@@ -64,7 +64,7 @@ protected:
     }
     bool shown(const std::string& name) { return findObject(*run, name)->activeSelf(); }
     void pointerDown(Toggle& target) {
-        run->input().queuePointerDown(target);
+        run->input().press(target);
         run.frames(1);
     }
 };
@@ -119,7 +119,7 @@ TEST_F(Toggles, AButtonMaySetIt) {
         {"id": "tick", "components": [{"type": "Button", "fields": {"onClick": [
             {"target": "t", "handler": "Toggle.SetIsOn", "arg": true}]}}]}
     )");
-    run->input().queuePointerDown(*findObject(*run, "tick")->getComponent<platform::Button>());
+    run->input().press(*findObject(*run, "tick")->getComponent<platform::Button>());
     run.frames(1);
     EXPECT_TRUE(toggle("t").isOn);
     EXPECT_TRUE(shown("tMark"));
