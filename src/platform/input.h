@@ -28,7 +28,7 @@ enum class Key { Back };
 
 // A component that reacts to a pointer going down on it (buttons, toggles, tap areas).
 class PointerTarget {
-  public:
+public:
     virtual ~PointerTarget() = default;
     virtual void onPointerDown() = 0;
 };
@@ -39,7 +39,7 @@ enum class InputRefusal { None, AdOnScreen, BehindWindow, AnotherPress, NoTapAre
 std::string_view describe(InputRefusal refusal);
 
 class Input {
-  public:
+public:
     explicit Input(Engine& engine) : engine_(engine) {}
 
     // A pointer goes down on a button, a toggle or a tap area.
@@ -59,7 +59,7 @@ class Input {
     // Hands the taken presses to their live, active targets, in order.
     void deliver();
 
-  private:
+private:
     bool adOnScreen() const;
 
     Engine& engine_;

@@ -137,22 +137,22 @@ struct DesktopWindow::Parts {
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     event.button.which != SDL_TOUCH_MOUSEID)
                     input.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
-                                       toPixels(static_cast<float>(event.button.x),
-                                                static_cast<float>(event.button.y))});
+                                     toPixels(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 // Only a held button drags; a mouse passing over the list scrolls nothing.
                 if ((event.motion.state & SDL_BUTTON_LMASK) &&
                     event.motion.which != SDL_TOUCH_MOUSEID)
                     input.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
-                                                            static_cast<float>(event.motion.y))});
+                                                          static_cast<float>(event.motion.y))});
                 break;
             case SDL_MOUSEWHEEL: {
                 const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 input.push_back({Kind::Wheel,
-                                   toPixels(static_cast<float>(event.wheel.mouseX),
-                                            static_cast<float>(event.wheel.mouseY)),
-                                   event.wheel.preciseY * flip});
+                                 toPixels(static_cast<float>(event.wheel.mouseX),
+                                          static_cast<float>(event.wheel.mouseY)),
+                                 event.wheel.preciseY * flip});
                 break;
             }
             case SDL_FINGERDOWN:
