@@ -118,9 +118,9 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
 
     int exitCode = 0;
     platform::sdl::DesktopWindow& shown = *window;
-    std::unique_ptr<Session> session =
-        Session::open(options, window.get(), exitCode,
-                      [&shown](const std::string& text) { shown.showNotice(text); });
+    std::unique_ptr<Session> session = Session::open(
+        options, window.get(), exitCode,
+        [&shown](const std::string& text) { shown.showNotice(text); }, true);
     if (!session)
         return exitCode;
     platform::Engine& engine = session->engine();

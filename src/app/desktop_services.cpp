@@ -8,6 +8,7 @@
 #include "platform/services/state_directory.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/curl_web_service.h"
+#include "platform/web/desktop_device.h"
 
 namespace starhop::app {
 
@@ -37,9 +38,9 @@ RunRecords openRunRecords(const Options& options, platform::DevLog& log) {
     return records;
 }
 
-std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices&,
-                                                        platform::DevLog&) {
-    return nullptr;
+std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices& runDevice,
+                                                        platform::DevLog& log) {
+    return std::make_unique<platform::DesktopDevice>(runDevice, log);
 }
 
 std::unique_ptr<platform::WebService> openRunWeb(const platform::Assets& assets,

@@ -35,8 +35,8 @@ std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, pl
 // Where events and crash reports go; a run on a memory store leaves nothing behind.
 RunRecords openRunRecords(const Options& options, platform::DevLog& log);
 
-// The device that the game sees: the run's own, or one around it that opens links as the
-// platform does. None: the run's own as it stands.
+// The device of a run that a person plays: around the run's own, it opens links as the
+// platform does.
 std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices& runDevice,
                                                         platform::DevLog& log);
 

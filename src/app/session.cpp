@@ -185,7 +185,8 @@ Session::~Session() = default;
 
 std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBackend* backend,
                                        int& exitCode,
-                                       std::function<void(const std::string&)> showNotice) {
+                                       std::function<void(const std::string&)> showNotice,
+                                       bool opensLinks) {
     exitCode = 2;
     auto p = std::make_unique<Parts>();
     p->options = options;
@@ -234,7 +235,7 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     // A run on a memory store leaves nothing behind; otherwise events and crash reports go
     // where the player's own would.
     p->records = openRunRecords(options, p->log);
-    p->platformDevice = openRunDevice(p->device, p->log);
+    p->platformDevice = opensLinks ? openRunDevice(p->device, p->log) : nullptr;
     platform::AnalyticsService* analytics =
         p->records.analytics ? p->records.analytics.get() : &p->memoryAnalytics;
 

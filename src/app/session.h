@@ -17,10 +17,12 @@ class Session {
 public:
     // None, after a message on stderr, when the options name something unusable; then
     // exitCode is what the program returns.
-    // The device's toast notices go to showNotice as well as to the trace.
+    // The device's toast notices go to showNotice as well as to the trace. A run that a
+    // person plays opens links as the platform does; any other records them only.
     static std::unique_ptr<Session> open(const Options& options, platform::FrameBackend* backend,
                                          int& exitCode,
-                                         std::function<void(const std::string&)> showNotice = {});
+                                         std::function<void(const std::string&)> showNotice = {},
+                                         bool opensLinks = false);
     ~Session();
 
     platform::Engine& engine();

@@ -138,8 +138,9 @@ int playOnPage(const Options& options) {
     std::string noSound;
     run->mixer = platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
     int exitCode = 0;
-    run->session = Session::open(options, run->window.get(), exitCode,
-                                 [](const std::string& text) { js_show_notice(text.c_str()); });
+    run->session = Session::open(
+        options, run->window.get(), exitCode,
+        [](const std::string& text) { js_show_notice(text.c_str()); }, true);
     if (!run->session)
         return exitCode;
     if (run->mixer)

@@ -1,10 +1,10 @@
 #pragma once
-// The device services of the desktop game: the language and application identifier it is
-// given, toasts for the window to show, and links opened in the desktop's own browser or
-// store through xdg-open. The program is started directly with the link as its one
-// argument, never through a shell, and only for links that isOpenableLink accepts.
+// The device services of the game in the desktop window, around the run's own device (which
+// knows the language and application identifier and shows toasts): links open in the
+// desktop's own browser or store through xdg-open. The program is started directly with the
+// link as its one argument, never through a shell, and only for links that isOpenableLink
+// accepts.
 
-#include <functional>
 #include <string>
 
 #include "platform/device.h"
@@ -15,23 +15,18 @@ class DevLog;
 
 class DesktopDevice final : public DeviceServices {
 public:
-    explicit DesktopDevice(DevLog& log) : log_(log) {}
+    DesktopDevice(DeviceServices& run, DevLog& log) : run_(run), log_(log) {}
 
-    std::string languageName = "English";
-    std::string appId = "com.starhop.game";
-    std::function<void(const std::string&)> onToast;  // the window shows it
     // The program that opens links; a test may point it elsewhere.
     std::string opener = "xdg-open";
 
-    std::string language() const override { return languageName; }
-    std::string applicationIdentifier() const override { return appId; }
+    std::string language() const override { return run_.language(); }
+    std::string applicationIdentifier() const override { return run_.applicationIdentifier(); }
     void openUrl(const std::string& url) override;
-    void toast(const std::string& text) override {
-        if (onToast)
-            onToast(text);
-    }
+    void toast(const std::string& text) override { run_.toast(text); }
 
 private:
+    DeviceServices& run_;
     DevLog& log_;
 };
 

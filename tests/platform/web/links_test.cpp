@@ -81,7 +81,8 @@ protected:
     std::filesystem::path script_;
     platform::DevLog log_;
     std::vector<std::string> lines_;
-    platform::DesktopDevice device_{log_};
+    platform::HeadlessDevice run_;
+    platform::DesktopDevice device_{run_, log_};
 };
 
 TEST_F(DesktopOpener, GetsTheLinkAsItsOneArgumentWithoutAShell) {
