@@ -178,6 +178,16 @@ EMSCRIPTEN_KEEPALIVE double starhop_clock() {
     return gRun ? gRun->session->engine().clock().realTime : -1;
 }
 
+// The browser's back gesture: a quick press of the back key, through the game's input gate
+// like Escape.
+EMSCRIPTEN_KEEPALIVE void starhop_back_key() {
+    if (!gRun)
+        return;
+    platform::Input& input = gRun->session->engine().input();
+    input.backKeyDown();
+    input.backKeyUp();
+}
+
 EMSCRIPTEN_KEEPALIVE int starhop_standing() {
     return gRun && gRun->standing ? 1 : 0;
 }

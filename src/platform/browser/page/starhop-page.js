@@ -111,6 +111,20 @@
   }
   document.addEventListener("gesturestart", (event) => event.preventDefault());
 
+  // --- the back gesture ----------------------------------------------------------------
+  // A phone's back gesture is the game's back key, as on Android: the page keeps an entry
+  // of its own on top of the history, so that going back presses the key and never leaves
+  // the page by surprise.
+  function holdBackEntry() {
+    if (!history.state || !history.state.starhop) history.pushState({ starhop: true }, "");
+  }
+  if (!headless) {
+    window.addEventListener("popstate", () => {
+      if (ready) Module._starhop_back_key();
+      holdBackEntry();
+    });
+  }
+
   // --- toasts and the end --------------------------------------------------------------
   let toastTimer = 0;
   function toast(text) {
@@ -137,6 +151,7 @@
 
   async function start() {
     ready = true;
+    if (!headless) holdBackEntry();
     try {
       if (query.has("script")) Module.FS.writeFile("/tmp/script.json", await scriptText());
       const args = runnerArgs();
