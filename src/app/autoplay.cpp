@@ -8,7 +8,6 @@
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
-#include "platform/ui/tap_area.h"
 #include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
@@ -108,18 +107,14 @@ void Autoplay::tapIfClear() {
     // A new race brings a new player; the scene is looked through once per race.
     if (raceOf_.get() != racer) {
         raceOf_ = racer;
-        tapArea_ = engine_.findComponent<platform::TapArea>();
         obstacles_ = obstacleMask(engine_);
     }
-    platform::TapArea* area = tapArea_.get();
-    if (!area)
-        return;
     // While the lesson's hint holds time still the obstacles cannot move out of the way;
     // the hop itself only starts once time runs again.
     const bool lessonWaits = Tutorial::isActive.get() && Tutorial::step.get() == 1;
     if (!lessonWaits && (rayFanSeesObstacle(*racer, obstacles_) || !flightStaysClear(*racer)))
         return;
-    engine_.input().press(*area);
+    engine_.input().tapKey();
 }
 
 }  // namespace starhop::app

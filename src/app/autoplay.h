@@ -17,7 +17,6 @@ namespace platform {
 class Button;
 class Component;
 class Engine;
-class TapArea;
 }  // namespace platform
 
 namespace starhop::app {
@@ -38,7 +37,6 @@ private:
     std::vector<std::pair<std::string, platform::Ref<platform::Button>>> buttons_;
     std::uint64_t buttonsOfLoad_ = 0;
     platform::Ref<platform::Component> raceOf_;
-    platform::Ref<platform::TapArea> tapArea_;
     std::uint32_t obstacles_ = 0;
 };
 

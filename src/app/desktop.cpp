@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/run_limit.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "platform/audio/sound_output.h"
@@ -19,9 +20,6 @@
 namespace starhop::app {
 namespace {
 
-// A frame after a stall (a dragged window, a slow disk) counts as this much at most, so
-// the race does not leap.
-constexpr double kLongestFrame = 0.1;
 // Without a display and without a limit asked for, the stand-in run ends after this long.
 constexpr double kHeadlessStandInSeconds = 60;
 constexpr int kLargestSide = 8192;
@@ -153,17 +151,13 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
             continue;
         }
         const Clock::time_point start = Clock::now();
-        const double delta = std::min(seconds(start - last), kLongestFrame);
+        const double delta = playedFrameSeconds(seconds(start - last));
         last = start;
         if (!session->runFrame(delta)) {
             exitCode = 1;
             break;
         }
-        ++frames;
-        if (options.frames && frames >= *options.frames)
-            break;
-        if (options.seconds &&
-            engine.clock().realTime + platform::kClockTolerance >= *options.seconds)
+        if (playedRunLimitReached(options, ++frames, engine.clock()))
             break;
         const double spent = seconds(Clock::now() - start);
         if (spent < shortestFrame)
@@ -191,9 +185,7 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
         return exitCode;
     if (int code = session->start(); code != 0)
         return code;
-    const long frameLimit =
-        options.frames ? *options.frames
-                       : static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
+    const long frameLimit = *fixedRateFrameLimit(options);
     for (long frame = 0; frame < frameLimit && !session->finished(); ++frame)
         if (!session->runFrame(1.0 / options.fps))
             return 1;

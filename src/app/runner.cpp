@@ -1,8 +1,9 @@
 #include "app/runner.h"
 
-#include <cmath>
 #include <memory>
+#include <optional>
 
+#include "app/run_limit.h"
 #include "app/session.h"
 
 namespace starhop::app {
@@ -15,12 +16,8 @@ int runHeadless(const Options& options) {
     if (int code = session->start())
         return code;
     const double frameSeconds = 1.0 / options.fps;
-    long frameLimit = -1;
-    if (options.frames)
-        frameLimit = *options.frames;
-    if (options.seconds)
-        frameLimit = static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
-    for (long frame = 0; (frameLimit < 0 || frame < frameLimit) && !session->finished(); ++frame)
+    const std::optional<long> frameLimit = fixedRateFrameLimit(options);
+    for (long frame = 0; (!frameLimit || frame < *frameLimit) && !session->finished(); ++frame)
         if (!session->runFrame(frameSeconds))
             return 1;
     return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/run_limit.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "platform/audio/sound_output.h"
@@ -26,10 +27,6 @@
 namespace {
 
 using namespace starhop::app;
-
-// A frame after a stall (a busy phone, a debugger) counts as this much at most, so the
-// race does not leap.
-constexpr double kLongestFrame = 0.1;
 
 // Where the desktop backend looks for the font that draws Chinese, Japanese and Korean;
 // the page writes the fetched font there before main.
@@ -104,7 +101,7 @@ void frame() {
             run.mixer->setPaused(false);
         run.lastMs = nowMs;
     }
-    const double delta = std::clamp((nowMs - run.lastMs) / 1000, 0.0, kLongestFrame);
+    const double delta = playedFrameSeconds((nowMs - run.lastMs) / 1000);
     run.lastMs = nowMs;
     if (!run.session->runFrame(delta)) {
         end(1);
@@ -112,12 +109,8 @@ void frame() {
     }
     if (++run.frames == 1)
         js_first_frame();
-    const platform::Engine& engine = run.session->engine();
-    const bool limitReached =
-        (run.options.frames && run.frames >= *run.options.frames) ||
-        (run.options.seconds &&
-         engine.clock().realTime + platform::kClockTolerance >= *run.options.seconds);
-    if (run.session->finished() || limitReached)
+    if (run.session->finished() ||
+        playedRunLimitReached(run.options, run.frames, run.session->engine().clock()))
         end(0);
 }
 
