@@ -1,5 +1,8 @@
 #include "platform/sdl/ad_banner.h"
 
+#include "platform/ads/ad_network.h"
+#include "platform/engine.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -18,6 +21,17 @@ BannerLayout layoutBanner(int width, int height, BannerPosition position) {
         position == BannerPosition::Bottom ? static_cast<float>(height) - bannerHeight : 0.0f;
     return {.strip = {0, top, w, bannerHeight},
             .banner = {(w - bannerWidth) / 2, top, bannerWidth, bannerHeight}};
+}
+
+bool bannerAt(const Engine& engine, int width, int height, float x, float y) {
+    AdNetwork* network = engine.ads();
+    if (!network)
+        return false;
+    for (const auto& banner : network->advertising().banners())
+        if (banner->onScreen() &&
+            layoutBanner(width, height, banner->position()).banner.contains(x, y))
+            return true;
+    return false;
 }
 
 }  // namespace platform::sdl

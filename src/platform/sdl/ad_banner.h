@@ -7,6 +7,10 @@
 #include "platform/ads/banner_ad.h"
 #include "platform/sdl/ui_layout.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace platform::sdl {
 
 struct BannerLayout {
@@ -15,5 +19,9 @@ struct BannerLayout {
 };
 
 BannerLayout layoutBanner(int width, int height, BannerPosition position = BannerPosition::Bottom);
+
+// Whether a banner on screen stands at the pixel: a banner takes the touches that land on
+// it, so they never reach the game.
+bool bannerAt(const Engine& engine, int width, int height, float x, float y);
 
 }  // namespace platform::sdl

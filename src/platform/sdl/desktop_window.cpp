@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads/ad_network.h"
+#include "platform/sdl/ad_banner.h"
 #include "platform/sdl/ad_card.h"
 #include "platform/sdl/frame_painter.h"
 #include "platform/sdl/pointer_gestures.h"
@@ -286,6 +287,8 @@ void DesktopWindow::pollInput(Engine& engine) {
                         gate.closeAd();
                     break;
                 }
+                if (bannerAt(engine, width, height, event.at.x, event.at.y))
+                    break;
                 press = p.gestures.down(layout, event.at.x, event.at.y);
                 break;
             case Kind::Move:
