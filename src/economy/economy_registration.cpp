@@ -34,8 +34,11 @@ Refusal checkShopWindow(const Skins& skins) {
         return std::nullopt;
     if (!skins.scrollViewContent)
         return std::string("scrollViewContent must name the object that holds the cells");
-    if (skins.bottomEmptyItem < 0)
-        return "bottomEmptyItem is not negative, got " + std::to_string(skins.bottomEmptyItem);
+    // Filler cells only pad the end of the list; each is an object of the shop.
+    constexpr int kMostFillerCells = 100;
+    if (skins.bottomEmptyItem < 0 || skins.bottomEmptyItem > kMostFillerCells)
+        return "bottomEmptyItem is from 0 to " + std::to_string(kMostFillerCells) + ", got " +
+               std::to_string(skins.bottomEmptyItem);
     if (skins.bottomEmptyItem > 0 && !skins.emptyItemTemplate)
         return std::string("emptyItemTemplate must name the filler cell's template");
     const Skins::PreviewData& preview = skins.previewData;

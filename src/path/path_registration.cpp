@@ -1,5 +1,7 @@
 #include "path/path_registration.h"
 
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "path/obstacle.h"
@@ -20,9 +22,33 @@ namespace {
 
 using platform::Refusal;
 
+// A hop flies at the racers' speed; steps of thousands of units would make a race that
+// never ends for the player. The shipped course hops about 5 units.
+constexpr float kLongestStep = 100;
+
+Refusal refuseLongStep(float value, const std::string& field) {
+    if (std::abs(value) <= kLongestStep)
+        return std::nullopt;
+    std::ostringstream shown;
+    shown << value;
+    return field + " is from -100 to 100, got " + shown.str();
+}
+
 Refusal checkGenerator(const PathGenerator& g) {
     // The fixed lengths of the first races read entries up to index 9.
     constexpr std::size_t kFixedLengthsNeed = 10;
+    if (Refusal refused = refuseLongStep(g.xStep, "xStep"))
+        return refused;
+    if (Refusal refused = refuseLongStep(g.yStep, "yStep"))
+        return refused;
+    for (std::size_t i = 0; i < g.pointDatas.size(); ++i) {
+        const platform::Vec2 scatter = g.pointDatas[i].poitionScatter;
+        const std::string field = "pointDatas[" + std::to_string(i) + "].poitionScatter";
+        if (Refusal refused = refuseLongStep(scatter.x, field + "[0]"))
+            return refused;
+        if (Refusal refused = refuseLongStep(scatter.y, field + "[1]"))
+            return refused;
+    }
     if (g.minPoints < 2)
         return "minPoints must be at least 2 (a start and a finish), got " +
                std::to_string(g.minPoints);

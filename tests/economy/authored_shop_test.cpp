@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "economy/coin_count.h"
 #include "economy/skins.h"
+#include "path/path_assets.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/scroll_view.h"
 #include "privacy/privacy_policy.h"
 #include "racers/bot.h"
 #include "racers/player.h"
+#include "support/test_engine.h"
 #include "windows/authored_race.h"
 #include "windows/win.h"
 
@@ -97,6 +102,40 @@ TEST_F(AuthoredShopWithCoins, ABoughtSkinIsWornAtOnceAndShownOnTheWinWindow) {
     race.startRace();
     race.finish(0);
     EXPECT_EQ(race.win().skin->sprite.name(), look);
+}
+
+// Every filler cell is an object of the shop: a count beyond any list is refused at load.
+TEST(AuthoredShopData, RefusesFillerCellsBeyondAnyList) {
+    testing_support::TempDir dir("starhop-shop");
+    const std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::copy(STARHOP_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path shopFile = assets / "scenes/race/shop.json";
+    nlohmann::json shop = nlohmann::json::parse(std::ifstream(shopFile));
+    int edited = 0;
+    for (auto& object : shop["objects"])
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component["type"] == "Skins") {
+                    component["fields"]["bottomEmptyItem"] = 2000000000;
+                    ++edited;
+                }
+    ASSERT_EQ(edited, 1) << "the shop file holds the Skins";
+    std::ofstream(shopFile, std::ios::trunc) << shop.dump(2);
+
+    path_testing::PathAssets data(assets);
+    testing_support::TestEngine run;
+    try {
+        data.loader.buildScene(*run, "race");
+        FAIL() << "the shop was accepted";
+    } catch (const platform::SceneError& error) {
+        EXPECT_NE(std::string(error.what()).find("assets/scenes/race/shop.json: object"),
+                  std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what())
+                      .find("Skins: bottomEmptyItem is from 0 to 100, got 2000000000"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

@@ -187,6 +187,41 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                     },
                     {kGenerator + ": pointDatas[3].obstacleDatas[0].perSecDegress must not be 0"}},
+        RefusalCase{"stepsThatNeverEnd",
+                    [](AssetsCopy& c) { editGenerator(c, [](auto& g) { g["yStep"] = 1e6; }); },
+                    {kGenerator + ": yStep is from -100 to 100, got 1e+06"}},
+        RefusalCase{
+            "scatterThatNeverEnds",
+            [](AssetsCopy& c) {
+                editGenerator(c, [](auto& g) { g["pointDatas"][4]["poitionScatter"] = {0, -150}; });
+            },
+            {kGenerator + ": pointDatas[4].poitionScatter[1] is from -100 to 100, got -150"}},
+        RefusalCase{"scatterBeyondAnyNumberOfTheScene",
+                    [](AssetsCopy& c) {
+                        editGenerator(c, [](auto& g) {
+                            g["pointDatas"][2]["poitionScatter"] = {0, -2147483649};
+                        });
+                    },
+                    {kGenerator + ".pointDatas[2].poitionScatter[1]: the number -2147483649 is "
+                                  "out of range"}},
+        RefusalCase{"slotFarOut",
+                    [](AssetsCopy& c) {
+                        nlohmann::json point = c.read("templates/point.json");
+                        templateObject(point, "slot0")["position"] = {0, 9e15, -0.5};
+                        c.write("templates/point.json", point);
+                    },
+                    {"assets/templates/point.json: object \"slot0\", position[1]: the number "
+                     "9e+15 is out of range"}},
+        RefusalCase{"obstacleWithoutRadius",
+                    [](AssetsCopy& c) {
+                        nlohmann::json obstacle = c.read("templates/obstacle.json");
+                        for (auto& component : templateObject(obstacle, "obstacle")["components"])
+                            if (component["type"] == "CircleCollider2D")
+                                component["fields"]["radius"] = 0;
+                        c.write("templates/obstacle.json", obstacle);
+                    },
+                    {"assets/templates/obstacle.json: object \"obstacle\", CircleCollider2D: "
+                     "radius is above 0, got 0"}},
         RefusalCase{"noPlanetPictures",
                     [](AssetsCopy& c) {
                         editGenerator(

@@ -192,6 +192,9 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
 
     b2Vec2 from = toB2(origin);
     b2Vec2 to = toB2(origin + unit * reach);
+    // Far from the origin a short ray can round to no ray at all, which Box2D refuses.
+    if (!((to - from).LengthSquared() > 0.0f))
+        return std::nullopt;
     impl_->world.RayCast(&closest, from, to);
     if (closest.hit == nullptr)
         return std::nullopt;

@@ -16,6 +16,8 @@
 namespace platform {
 namespace {
 
+constexpr int kMostParticles = 1000;
+
 std::string shown(float value) {
     std::ostringstream text;
     text << value;
@@ -26,6 +28,13 @@ Refusal notNegative(float value, std::string_view field) {
     if (value >= 0)
         return std::nullopt;
     return std::string(field) + " is not negative, got " + shown(value);
+}
+
+// Shapes and views need an extent: the physics engine refuses a shape without one.
+Refusal above0(float value, std::string_view field) {
+    if (value > 0)
+        return std::nullopt;
+    return std::string(field) + " is above 0, got " + shown(value);
 }
 
 }  // namespace
@@ -47,15 +56,16 @@ void registerEngineComponents(ComponentRegistry& r) {
         .base<Collider2D>()
         .field("radius", &CircleCollider2D::radius)
         .field("offset", &CircleCollider2D::offset)
-        .check([](const CircleCollider2D& c) { return notNegative(c.radius, "radius"); });
+        .check([](const CircleCollider2D& c) { return above0(c.radius, "radius"); });
     r.component<BoxCollider2D>("BoxCollider2D")
         .base<Collider2D>()
         .field("size", &BoxCollider2D::size)
         .field("offset", &BoxCollider2D::offset)
         .check([](const BoxCollider2D& c) -> Refusal {
-            if (c.size.x < 0 || c.size.y < 0)
-                return "size is not negative";
-            return std::nullopt;
+            if (c.size.x > 0 && c.size.y > 0)
+                return std::nullopt;
+            return "size is above 0 in x and y, got [" + shown(c.size.x) + ", " + shown(c.size.y) +
+                   "]";
         });
 
     r.component<SpriteRenderer>("SpriteRenderer")
@@ -84,18 +94,16 @@ void registerEngineComponents(ComponentRegistry& r) {
         .field("color", &ParticleBurst::color)
         .operation("Play", &ParticleBurst::Play)
         .check([](const ParticleBurst& p) -> Refusal {
-            if (p.count < 0)
-                return "count is not negative, got " + std::to_string(p.count);
+            // Every particle of a burst is drawn each frame it lives.
+            if (p.count < 0 || p.count > kMostParticles)
+                return "count is from 0 to " + std::to_string(kMostParticles) + ", got " +
+                       std::to_string(p.count);
             return notNegative(p.lifetime, "lifetime");
         });
     r.component<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor)
-        .check([](const Camera& c) -> Refusal {
-            if (c.orthographicSize > 0)
-                return std::nullopt;
-            return "orthographicSize is above 0, got " + shown(c.orthographicSize);
-        });
+        .check([](const Camera& c) { return above0(c.orthographicSize, "orthographicSize"); });
 
     r.component<Button>("Button")
         .field("interactable", &Button::interactable)

@@ -8,12 +8,18 @@
 namespace platform {
 namespace {
 
+// No course, screen or timing of the game comes near this, and every sum or product of
+// such numbers that the game forms stays exact enough for the physics to take it.
+constexpr double kLargestSceneNumber = 1e6;
+constexpr const char* kLargestShown = "1000000";
+
 float readNumber(const nlohmann::json& value, FieldContext& at, std::string_view what) {
     if (!value.is_number())
         at.fail(expected(what, value));
     double number = value.get<double>();
-    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
-        at.fail("the number " + value.dump() + " is out of range");
+    if (!std::isfinite(number) || std::abs(number) > kLargestSceneNumber)
+        at.fail("the number " + value.dump() + " is out of range (-" + kLargestShown + " to " +
+                kLargestShown + ")");
     return static_cast<float>(number);
 }
 

@@ -2,6 +2,8 @@
 // How a field of each C++ type is read from scene data:
 //   bool, int, float, std::string      JSON booleans, whole numbers, numbers, strings
 //   Vec2, Vec3                         [x, y] and [x, y, z]
+// Every number of a float, Vec2 or Vec3 lies within -1000000 to 1000000; a whole number
+// fits an int. A field with a narrower range says so in its component's check.
 //   Color                              [r, g, b, a] from 0 to 1, or a colour name of the catalogue
 //   Sprite, Sound                      a catalogue name, or null for none
 //   Ref<T>                             the id of a component, or of an object (its first T);

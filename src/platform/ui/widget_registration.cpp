@@ -61,7 +61,15 @@ void registerWidgetComponents(ComponentRegistry& registry) {
     registry.component<Text>("Text")
         .field("text", &Text::text)
         .field("color", &Text::color)
-        .field("fontSize", &Text::fontSize);
+        .field("fontSize", &Text::fontSize)
+        .check([](const Text& text) -> Refusal {
+            // The font is rendered at this size; a screen is about 2000 points high.
+            constexpr int kLargestFont = 1000;
+            if (text.fontSize >= 1 && text.fontSize <= kLargestFont)
+                return std::nullopt;
+            return "fontSize is from 1 to " + std::to_string(kLargestFont) + ", got " +
+                   std::to_string(text.fontSize);
+        });
     registry.component<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)

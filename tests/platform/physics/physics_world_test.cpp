@@ -312,7 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"UnlimitedLength", {0, 0}, {1, 0}, kInfinity, kLayer1, &nearCircle, {4, 0}, 4},
         RayCase{"ZeroDirection", {0, 0}, {0, 0}, 20, kLayer1, nullptr, {}, 0},
         RayCase{"ZeroLength", {0, 0}, {1, 0}, 0, kLayer1, nullptr, {}, 0},
-        RayCase{"NegativeLength", {20, 0}, {1, 0}, -20, kLayer1, nullptr, {}, 0}),
+        RayCase{"NegativeLength", {20, 0}, {1, 0}, -20, kLayer1, nullptr, {}, 0},
+        // Both ends round to the same point: Box2D must never see such a ray.
+        RayCase{"LengthLostFarOut", {0, 9e15f}, {0, 1}, 20, kLayer1, nullptr, {}, 0},
+        RayCase{"LengthBelowRounding", {0, 0}, {1, 0}, 1e-30f, kLayer1, nullptr, {}, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PhysicsWorldRayCast, UnlimitedRayEndsAtTheLongestReach) {

@@ -83,4 +83,50 @@ TEST_F(SceneFixture, EngineComponentChecksRefuseImpossibleValues) {
     }
 }
 
+// A component the engine could not take is refused at load, naming its field.
+struct ImpossibleValue {
+    const char* name;
+    const char* component;  // {"type": ..., "fields": ...}
+    const char* says;
+};
+
+const ImpossibleValue kImpossibleValues[] = {
+    {"CircleWithoutRadius", R"({"type": "CircleCollider2D", "fields": {"radius": 0}})",
+     "CircleCollider2D: radius is above 0, got 0"},
+    {"CircleTurnedInsideOut", R"({"type": "CircleCollider2D", "fields": {"radius": -1}})",
+     "CircleCollider2D: radius is above 0, got -1"},
+    {"FlatBox", R"({"type": "BoxCollider2D", "fields": {"size": [2, 0]}})",
+     "BoxCollider2D: size is above 0 in x and y, got [2, 0]"},
+    {"BoxTurnedInsideOut", R"({"type": "BoxCollider2D", "fields": {"size": [-1, 3]}})",
+     "BoxCollider2D: size is above 0 in x and y, got [-1, 3]"},
+    {"BurstOfMillions", R"({"type": "ParticleBurst", "fields": {"count": 2000000000}})",
+     "ParticleBurst: count is from 0 to 1000, got 2000000000"},
+    {"TextWithoutSize", R"({"type": "Text", "fields": {"fontSize": 0}})",
+     "Text: fontSize is from 1 to 1000, got 0"},
+    {"TextTallerThanAnyScreen", R"({"type": "Text", "fields": {"fontSize": 2147483647}})",
+     "Text: fontSize is from 1 to 1000, got 2147483647"},
+    {"CameraSeeingNothing", R"({"type": "Camera", "fields": {"orthographicSize": -2}})",
+     "Camera: orthographicSize is above 0, got -2"},
+};
+
+class EngineComponentChecks : public SceneFixture,
+                              public testing::WithParamInterface<ImpossibleValue> {};
+
+TEST_P(EngineComponentChecks, RefuseWhatTheEngineCannotTake) {
+    files.write("scenes/bad.json", std::string(R"({"objects": [{"id": "thing", "components": [)") +
+                                       GetParam().component + "]}]}");
+    run->setScenes({"bad"}, loader.builder());
+    try {
+        run->loadScene(0);
+        FAIL() << "the scene was accepted";
+    } catch (const platform::SceneError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("assets/scenes/bad.json: object \"thing\", ") + GetParam().says);
+    }
+    EXPECT_EQ(run->objectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineComponentChecks, testing::ValuesIn(kImpossibleValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
