@@ -43,11 +43,17 @@ void refuseKeysBut(const nlohmann::json& entry, std::initializer_list<std::strin
     }
 }
 
+// A picture or a sound file, named from the assets directory and lying inside it.
 std::string readOptionalFile(const nlohmann::json& entry, FieldContext& at) {
     std::string file;
     if (auto it = entry.find("file"); it != entry.end()) {
         auto step = at.member("file");
         FieldCodec<std::string>::read(*it, file, at);
+        if (!file.empty() && !isSafeName(file))
+            at.fail(
+                expected("a path inside the assets folder (letters, digits, _ - . / and "
+                         "spaces, leading nowhere outside it)",
+                         *it));
     }
     return file;
 }

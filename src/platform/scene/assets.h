@@ -5,6 +5,7 @@
 //   sounds.json     name -> {"file": path}
 //   scenes.json     the scene names, in build order
 //   scenes/<name>.json, templates/<name>.json
+// Every file and name is a relative path that stays inside the assets directory.
 // A catalogue file that is missing is an empty catalogue; one that is malformed is refused
 // with a SceneError when first used. Entries and templates stay put for the catalogue's life.
 

@@ -83,6 +83,21 @@ const BadCatalogue kBadCatalogues[] = {
     {"sound that is a text", "sounds.json", R"({"Fly": "fly.ogg"})",
      "assets/sounds.json: sound \"Fly\": expected an object with \"file\", got \"fly.ogg\""},
     {"catalogue that is not JSON", "sounds.json", "{", "assets/sounds.json: not valid JSON"},
+    {"sprite file at an absolute path", "sprites.json",
+     R"({"a": {"file": "/etc/passwd", "size": [1, 2]}})",
+     "assets/sprites.json: sprite \"a\", file: expected a path inside the assets folder"},
+    {"sprite file leading out of the assets", "sprites.json",
+     R"({"a": {"file": "art/../../../../etc/passwd", "size": [1, 2]}})",
+     "assets/sprites.json: sprite \"a\", file: expected a path inside the assets folder "
+     "(letters, digits, _ - . / and spaces, leading nowhere outside it), got "
+     "\"art/../../../../etc/passwd\""},
+    {"sound file at an absolute path", "sounds.json", R"({"Fly": {"file": "/tmp/fly.ogg"}})",
+     "assets/sounds.json: sound \"Fly\", file: expected a path inside the assets folder"},
+    {"sound file leading out of the assets", "sounds.json",
+     R"({"Fly": {"file": "../../../../etc/passwd"}})",
+     "assets/sounds.json: sound \"Fly\", file: expected a path inside the assets folder"},
+    {"sound file named by a folder", "sounds.json", R"({"Fly": {"file": "sounds/"}})",
+     "assets/sounds.json: sound \"Fly\", file: expected a path inside the assets folder"},
 };
 
 class BadCatalogues : public testing::TestWithParam<BadCatalogue> {};
