@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/text_file.h"
 
 namespace starhop {
 namespace {
@@ -143,12 +142,14 @@ void Localizator::InitilizeDictionary(const std::filesystem::path& file) {
     read_ = true;
     platform::DevLog& log = platform::engine().log();
     const std::string shown = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log.error("localization: " + shown + " is missing or cannot be read; every text is empty");
+    std::string why;
+    const std::optional<std::string> read = platform::readTextFile(file, why);
+    if (!read) {
+        log.error("localization: " + shown + " is missing or cannot be read (" + why +
+                  "); every text is empty");
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string& text = *read;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         log.error("localization: " + shown + " is empty; every text is empty");
         return;

@@ -5,7 +5,10 @@
 #include "localization/localizator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +200,56 @@ INSTANTIATE_TEST_SUITE_P(
                 {"en.deep"},
                 "\"en.deep\": expected a text, got a list"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something other than a readable file where the locales file should be: the table stays
+// empty, one error line says why, and the run goes on.
+struct NoFile {
+    const char* name;
+    void (*put)(const std::filesystem::path& at);
+    const char* why;
+};
+
+class LocalesPathHoldsNoFile : public TextTable, public ::testing::WithParamInterface<NoFile> {};
+
+TEST_P(LocalesPathHoldsNoFile, LeavesTheTableEmptyAndSaysWhy) {
+    GetParam().put(locales.path());
+    Localizator::ReadAtProgramStart(locales.path());
+    EXPECT_EQ(Localizator::GetTextValue("hi", "en"), "");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(locales.path().string() + " is missing or cannot be read (" +
+                               GetParam().why + "); every text is empty"),
+              std::string::npos)
+        << errors()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LocalesPathHoldsNoFile,
+    ::testing::Values(
+        NoFile{"ADirectory",
+               [](const std::filesystem::path& at) { std::filesystem::create_directory(at); },
+               "not a regular file"},
+        // Opening a pipe for reading would wait for a writer that never comes.
+        NoFile{"APipe",
+               [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+               "not a regular file"},
+        NoFile{"ADanglingLink",
+               [](const std::filesystem::path& at) {
+                   std::filesystem::create_symlink(at.parent_path() / "gone.json", at);
+               },
+               "missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextTable, AFileItMayNotReadLeavesTheTableEmptyAndSaysWhy) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file, whatever its mode";
+    locales.write(R"({"en": {"hi": "Hello"}})");
+    std::filesystem::permissions(locales.path(), std::filesystem::perms::none);
+    Localizator::ReadAtProgramStart(locales.path());
+    EXPECT_EQ(Localizator::GetTextValue("hi", "en"), "");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("cannot be opened: Permission denied"), std::string::npos)
+        << errors()[0];
+}
 
 struct Reversal {
     const char* name;

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
+#include "platform/text_file.h"
 
 namespace platform {
 namespace {
@@ -92,15 +91,16 @@ std::string Assets::displayName(std::string_view relative) const {
 }
 
 std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool optional) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = readTextFile(root_ / relative, why);
+    if (!text) {
         if (optional && !std::filesystem::exists(root_ / relative))
             return std::nullopt;
-        throw SceneError(displayName(relative) + ": the file is missing or cannot be read");
+        const std::string more = why == "missing" ? "" : " (" + why + ")";
+        throw SceneError(displayName(relative) + ": the file is missing or cannot be read" + more);
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneError(displayName(relative) + ": not valid JSON: " + e.what());
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_error.h"
@@ -145,6 +146,17 @@ TEST(AssetCatalogue, RefusesABadSceneList) {
     files.write("scenes.json", R"(["../secrets"])");
     EXPECT_EQ(refusal([&] { assets.sceneNames(); }),
               "assets/scenes.json: [0]: expected a scene name, got \"../secrets\"");
+}
+
+TEST(AssetCatalogue, ADirectoryWhereAFileShouldBeIsRefusedWithTheReason) {
+    TempAssets files;
+    std::filesystem::create_directories(files.root() / "scenes.json");
+    std::filesystem::create_directories(files.root() / "sprites.json");
+    Assets assets(files.root());
+    EXPECT_EQ(refusal([&] { assets.sceneNames(); }),
+              "assets/scenes.json: the file is missing or cannot be read (not a regular file)");
+    EXPECT_EQ(refusal([&] { assets.findSprite("planet"); }),
+              "assets/sprites.json: the file is missing or cannot be read (not a regular file)");
 }
 
 TEST(AssetCatalogue, NamesNeverLeadOutOfTheAssets) {
