@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -81,6 +84,42 @@ TEST_F(Runner, ASeededScriptedRunGivesTheSameTraceEveryTime) {
     Result other =
         runStarhop("--headless --memory-store --set saveKey=1 --seed 100 --seconds 3 --trace -");
     EXPECT_NE(first.events("path"), other.events("path"));
+}
+
+// Four races of the autoplay, ads and windows included, as one digest of the trace (the
+// assets' folder read as <assets>). A change of the game's behaviour changes it; when that
+// is meant, renew the stored digest with
+//     STARHOP_RENEW_DIGEST=1 build/bin/starhop_tests
+//     --gtest_filter=Runner.ASeededRunKeepsItsStoredDigest
+// and commit tests/app/autoplay_trace.digest with the change.
+TEST_F(Runner, ASeededRunKeepsItsStoredDigest) {
+    // Short of the fourth win, after which the point data is shuffled from the strong source.
+    Result r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 --seed 3 "
+        "--seconds 34 --autoplay --trace -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string trace = r.out;
+    const std::string assets = STARHOP_ASSETS_DIR;
+    for (std::size_t at; (at = trace.find(assets)) != std::string::npos;)
+        trace.replace(at, assets.size(), "<assets>");
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : trace)
+        hash = (hash ^ c) * 1099511628211ull;
+    std::ostringstream digest;
+    digest << std::hex << std::setw(16) << std::setfill('0') << hash;
+
+    const fs::path stored =
+        fs::path(STARHOP_ASSETS_DIR).parent_path() / "tests/app/autoplay_trace.digest";
+    if (std::getenv("STARHOP_RENEW_DIGEST")) {
+        std::ofstream(stored) << digest.str() << "\n";
+        GTEST_SKIP() << "renewed " << stored << ": " << digest.str();
+    }
+    std::ifstream in(stored);
+    std::string expected;
+    in >> expected;
+    EXPECT_EQ(digest.str(), expected)
+        << "the trace of the seeded run has changed; if that is meant, renew the digest "
+           "(see the comment above this test)";
 }
 
 TEST_F(Runner, TracesTheSetUpOfARace) {
