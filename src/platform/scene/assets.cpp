@@ -101,7 +101,8 @@ std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool
     }
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, and also a number too large for a double (out_of_range).
         throw SceneError(displayName(relative) + ": not valid JSON: " + e.what());
     }
 }

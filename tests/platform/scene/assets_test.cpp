@@ -99,6 +99,8 @@ const BadCatalogue kBadCatalogues[] = {
      "assets/sounds.json: sound \"Fly\", file: expected a path inside the assets folder"},
     {"sound file named by a folder", "sounds.json", R"({"Fly": {"file": "sounds/"}})",
      "assets/sounds.json: sound \"Fly\", file: expected a path inside the assets folder"},
+    {"catalogue with a number beyond any double", "colors.json", R"({"a": [1e400, 1, 1, 1]})",
+     "assets/colors.json: not valid JSON: [json.exception.out_of_range.406] number overflow"},
 };
 
 class BadCatalogues : public testing::TestWithParam<BadCatalogue> {};
