@@ -1,0 +1,16 @@
+// The check of a downloaded picture on bytes of the fuzzer's.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "platform/web/picture_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const platform::PictureCheck check = platform::checkPicture(fuzzing::textOf(data, size));
+    if (check.ok() &&
+        (check.width < 1 || check.height < 1 || check.width > platform::kMaxPictureSide ||
+         check.height > platform::kMaxPictureSide))
+        __builtin_trap();
+    return 0;
+}
