@@ -66,10 +66,6 @@ inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep) {
     return current + d * (maxStep / len);
 }
 
-inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
-}
-
 struct Color {
     float r = 1;
     float g = 1;

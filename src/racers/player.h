@@ -17,9 +17,6 @@ class Player : public Character {
 public:
     // True while flying; the camera follows the racer itself then.
     bool isMove() const { return isMove_; }
-    // Points reached in this race, the finish included.
-    static int currentPoint() { return currentPoint_; }
-
     // Starts the movement, then listens to the tap area: taps before the race request
     // nothing.
     void Initialize() override;
@@ -29,6 +26,7 @@ public:
 
     // Revives the player of the running race: shown again, immune until its next arrival.
     static void ComeBack();
+    // Points reached in this race, the finish included.
     static int GetCurrentPoint() { return currentPoint_; }
     // The player of the running race; none before the first race of the program begins.
     static Character* GetInstance() { return instance->get(); }

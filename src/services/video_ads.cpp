@@ -22,7 +22,7 @@ void send(std::string_view name, const std::string& value = "") {
 }
 
 std::string countAndPoint() {
-    return std::to_string(Win::GetWinKatka()) + "_" + std::to_string(Player::currentPoint());
+    return std::to_string(Win::GetWinKatka()) + "_" + std::to_string(Player::GetCurrentPoint());
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void LastChance::AdsCallbackFailded() {
 
 void LastChance::Restart(bool showInterstetial) {
     const std::string count = std::to_string(Win::GetWinKatka());
-    AnalHelper::SendCustomEvent("EV_LOSE", count + "_" + std::to_string(Player::currentPoint()),
+    AnalHelper::SendCustomEvent("EV_LOSE", count + "_" + std::to_string(Player::GetCurrentPoint()),
                                 false);
     AnalHelper::SendCustomEvent("EV_LOSE", count, false);
     playStartScreenMusic();

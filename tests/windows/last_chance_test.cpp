@@ -109,7 +109,7 @@ TEST_F(LastChanceRace, ACompletedVideoRevivesThePlayerOnceAndASecondDeathRestart
 
     // Immune until its next arrival; killed there.
     race.tap();
-    ASSERT_TRUE(race.framesUntil([] { return starhop::Player::currentPoint() == 1; }, 3 * 60));
+    ASSERT_TRUE(race.framesUntil([] { return starhop::Player::GetCurrentPoint() == 1; }, 3 * 60));
     const std::size_t second = race.traceMark();
     race.killPlayer();
     EXPECT_TRUE(window().isOpen());
