@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/dev_log.h"
+#include "platform/sdl/picture.h"
 #include "platform/services/desktop_analytics.h"
 #include "platform/services/desktop_crash_reporter.h"
 #include "platform/services/state_directory.h"
@@ -45,7 +46,10 @@ std::unique_ptr<platform::DeviceServices> openRunDevice(platform::DeviceServices
 
 std::unique_ptr<platform::WebService> openRunWeb(const platform::Assets& assets,
                                                  const std::optional<std::string>& promoUrl) {
-    return platform::openRunWebService(assets, promoUrl);
+    auto web = platform::openRunWebService(assets, promoUrl);
+    // A picture the window could not draw fails as its download: the offer keeps its own.
+    web->decodePicturesWith(platform::sdl::pictureDecodeError);
+    return web;
 }
 
 }  // namespace starhop::app

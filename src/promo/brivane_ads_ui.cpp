@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
 #include "platform/web/links.h"
@@ -11,6 +12,8 @@
 
 namespace starhop {
 namespace {
+
+constexpr std::size_t kLongestCaption = 200;  // characters
 
 nlohmann::json parseOffer(const std::string& text) {
     return nlohmann::json::parse(text, nullptr, false);
@@ -41,7 +44,10 @@ void BrivaneAdsUI::Open() {
 
 void BrivaneAdsUI::SetData() {
     const nlohmann::json offer = parseOffer(dataWWW);
-    Name->text = textMember(offer, "caption").value_or("");
+    // A start screen shows a line or two; laying out a caption of a whole answer would
+    // hold the window still for seconds.
+    const std::string caption = textMember(offer, "caption").value_or("");
+    Name->text = firstCharacters(caption, kLongestCaption);
     URL = textMember(offer, "url");
     startRoutine(LoadImage(textMember(offer, "image").value_or("")));
 }

@@ -36,7 +36,8 @@ public:
     float scaleSpeed = 1;
 
     // Reads the cached offer: the caption, the link, and the picture to download. A key
-    // that is missing or holds no text reads as an empty caption, no link, no picture.
+    // that is missing or holds no text reads as an empty caption, no link, no picture. A
+    // caption is cut to its first 200 characters.
     void SetData();
     // Opens the offer's link, when there is one, and closes the window.
     void OnClick_BrivaneLink();

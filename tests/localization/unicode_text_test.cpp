@@ -55,4 +55,32 @@ TEST(Utf16, RoundTripsEveryPlaneAndMendsLoneSurrogates) {
     EXPECT_EQ(starhop::utf8ToUtf16("\xc0\xaf"), std::u16string(2, 0xFFFD)) << "overlong";
 }
 
+struct Cut {
+    const char* name;
+    std::string text;
+    std::size_t count;
+    std::string kept;
+};
+
+class FirstCharacters : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(FirstCharacters, CutsWhereACharacterBegins) {
+    EXPECT_EQ(starhop::firstCharacters(GetParam().text, GetParam().count), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FirstCharacters,
+    ::testing::Values(Cut{"Shorter", "Orbit", 200, "Orbit"}, Cut{"Exactly", "Orbit", 5, "Orbit"},
+                      Cut{"Latin", "Orbit Rush", 5, "Orbit"}, Cut{"Empty", "", 3, ""},
+                      Cut{"NoneKept", "Orbit", 0, ""}, Cut{"TwoBytesEach", "Жжжж", 2, "Жж"},
+                      Cut{"ThreeBytesEach", "日本語です", 3, "日本語"},
+                      Cut{"FourBytesEach", "😀😀😀", 1, "😀"}, Cut{"Mixed", "aЖ日😀b", 4, "aЖ日😀"},
+                      Cut{"StrayContinuationStaysWithItsCharacter",
+                          "a\x80\x80"
+                          "bc",
+                          2,
+                          "a\x80\x80"
+                          "b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

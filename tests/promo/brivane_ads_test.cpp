@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/sdl/picture.h"
 #include "platform/web/pictures.h"
 #include "platform/web/table_web_service.h"
 #include "promo/promo_run.h"
@@ -36,6 +37,8 @@ protected:
     explicit Offer(std::string language = "English", std::string base = kBase) {
         auto table =
             std::make_unique<platform::TableWebService>(promo_testing::configFor(std::move(base)));
+        // Pictures are decoded as the window's would be.
+        table->decodePicturesWith(platform::sdl::pictureDecodeError);
         web = table.get();
         run = std::make_unique<PromoRun>(std::move(table), std::move(language));
         web->answer(kPicture, web_testing::logoBytes());
@@ -233,6 +236,23 @@ INSTANTIATE_TEST_SUITE_P(
               "Orbit Rush", "not an http or https address: \"file:///etc/passwd\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption is a line or two of the start screen, whatever the answer holds.
+TEST_F(Offer, CaptionIsCutToItsFirst200Characters) {
+    std::string caption;
+    for (int i = 0; i < 100000; ++i)
+        caption += "Жa";
+    web->answer(kOffer, offer(caption));
+    OfferScene scene = run->start();
+    run->frames(10);
+    std::string shown;
+    for (int i = 0; i < 100; ++i)
+        shown += "Жa";
+    EXPECT_EQ(scene.name->text, shown);
+    // The rest of the offer is read as it stands.
+    EXPECT_EQ(scene.window->URL, kLink);
+    EXPECT_TRUE(scene.buttonImage->sprite);
+}
+
 struct BadPicture {
     const char* name;
     std::string bytes;
@@ -260,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPicture{"NotAnImage", "This is no picture at all.", "not a PNG or JPEG picture"},
         BadPicture{"Corrupt", web_testing::logoBytes().substr(0, 600), "a damaged PNG picture"},
+        BadPicture{"PixelsThatDoNotDecode", web_testing::png(64, 64),
+                   "the PNG picture cannot be decoded: "},
         BadPicture{"EnormousDimensions", web_testing::png(20000, 20000),
                    "the picture is 20000x20000 pixels"},
         BadPicture{"TooLarge", std::string((8 << 20) + 1, '\x89'),

@@ -32,4 +32,15 @@ std::optional<Picture> readPicture(const std::filesystem::path& file, std::strin
     return picture;
 }
 
+std::string pictureDecodeError(std::string_view bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source)
+        return SDL_GetError();
+    SDL_Surface* decoded = IMG_Load_RW(source, 1);
+    if (!decoded)
+        return IMG_GetError();
+    SDL_FreeSurface(decoded);
+    return {};
+}
+
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::sdl {
@@ -22,5 +23,9 @@ struct Picture {
 
 // None, with the reason, when the file cannot be read as a picture.
 std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error);
+
+// Why the bytes of a picture file do not decode to pixels; empty when they do. Safe on any
+// thread: it touches no renderer.
+std::string pictureDecodeError(std::string_view bytes);
 
 }  // namespace platform::sdl

@@ -48,6 +48,9 @@ void WebService::end(const Transfer& transfer, Answer answer) {
         picture = checkPicture(answer.body);
         if (!picture.ok())
             answer.error = picture.error;
+        else if (decoder_)
+            if (std::string why = decoder_(answer.body); !why.empty())
+                answer.error = "the " + picture.format + " picture cannot be decoded: " + why;
     }
     std::lock_guard lock(endedMutex_);
     ended_.push_back({transfer.id, std::move(answer), std::move(picture)});

@@ -9,11 +9,13 @@
 // The service also carries the addresses of the maker's services that the run was given.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/web/downloaded_sprites.h"
@@ -34,6 +36,13 @@ public:
     WebService& operator=(const WebService&) = delete;
 
     const WebConfig& config() const { return config_; }
+
+    // Why the backend that draws pictures could not decode these bytes, which have passed
+    // checkPicture; empty when it can. Called on any thread.
+    using PictureDecoder = std::function<std::string(std::string_view bytes)>;
+    // From now on a picture whose pixels do not decode fails as its download, so that game
+    // code keeps the picture it had. Without one, a picture that passes the check is taken.
+    void decodePicturesWith(PictureDecoder decoder) { decoder_ = std::move(decoder); }
 
     // On the frame loop's thread. An address that is not http or https fails without
     // reaching the network.
@@ -79,6 +88,7 @@ private:
                                             std::optional<double> timeoutSeconds);
 
     WebConfig config_;
+    PictureDecoder decoder_;  // set before the first request
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, std::weak_ptr<WebRequest>> running_;
     std::mutex endedMutex_;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/web/pictures.h"
 
@@ -70,6 +72,28 @@ TEST(TableWebService, ARequestNobodyHoldsIsDroppedWithItsPicture) {
     web.getPicture("http://offers.test/logo.png");
     web.deliverEnded();
     EXPECT_EQ(web.running(), 0u);
+}
+
+TEST(TableWebService, APictureWhosePixelsDoNotDecodeFailsAsItsDownload) {
+    TableWebService web;
+    std::vector<std::string> asked;
+    web.decodePicturesWith([&asked](std::string_view bytes) -> std::string {
+        asked.emplace_back(bytes);
+        return bytes == web_testing::logoBytes() ? "" : "the pixel data ends early";
+    });
+    web.answer("http://offers.test/logo.png", web_testing::logoBytes());
+    web.answer("http://offers.test/token.png", web_testing::png(16, 16));
+    web.answer("http://offers.test/text.png", "no picture");
+    auto logo = web.getPicture("http://offers.test/logo.png");
+    auto token = web.getPicture("http://offers.test/token.png");
+    auto text = web.getPicture("http://offers.test/text.png");
+    web.deliverEnded();
+    ASSERT_TRUE(logo->succeeded()) << logo->error();
+    EXPECT_EQ(token->error(), "the PNG picture cannot be decoded: the pixel data ends early");
+    EXPECT_FALSE(token->picture());
+    EXPECT_EQ(text->error(), "not a PNG or JPEG picture");
+    // Only what passed the check is decoded.
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace
