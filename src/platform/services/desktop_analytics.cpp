@@ -29,20 +29,29 @@ std::string utcNow() {
 }  // namespace
 
 DesktopAnalytics::DesktopAnalytics(std::filesystem::path file, DevLog& log)
-    : file_(std::move(file)), log_(log) {
+    : file_(std::move(file)), log_(log) {}
+
+bool DesktopAnalytics::open() {
+    if (out_.is_open())
+        return true;
+    if (failed_)
+        return false;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) {
         fail("cannot create its folder: " + ec.message());
-        return;
+        return false;
     }
     out_.open(file_, std::ios::out | std::ios::app);
-    if (!out_.is_open())
+    if (!out_.is_open()) {
         fail("cannot open it: " + std::generic_category().message(errno));
+        return false;
+    }
+    return true;
 }
 
 void DesktopAnalytics::logEvent(std::string_view name) {
-    if (!out_.is_open())
+    if (!open())
         return;
     nlohmann::ordered_json line = {{"time", utcNow()}, {"name", name}};
     // A name that is not UTF-8 still makes a valid line rather than an exception.
@@ -56,6 +65,7 @@ void DesktopAnalytics::logEvent(std::string_view name) {
 void DesktopAnalytics::fail(std::string_view what) {
     log_.error("analytics: file '" + file_.string() + "': " + std::string(what) +
                "; events are not written");
+    failed_ = true;
     out_.close();
 }
 

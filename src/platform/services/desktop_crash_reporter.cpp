@@ -37,10 +37,22 @@ DesktopCrashReporter::DesktopCrashReporter(std::filesystem::path directory, DevL
         if (it->is_regular_file(ec) && isReportName(it->path().filename().string()))
             found.push_back(it->path());
     }
+    if (found.empty())
+        return;
     // The names carry the time of the run, so sorted by name is oldest first.
     std::sort(found.begin(), found.end());
-    for (const auto& report : found)
-        log_.info("crash reporting: report from an earlier run: " + report.string());
+    std::size_t removed = 0;
+    while (found.size() - removed > kKeptReports) {
+        std::filesystem::remove(found[removed], ec);
+        ++removed;
+    }
+    const std::size_t kept = found.size() - removed;
+    std::string line = "crash reporting: " + std::to_string(kept) +
+                       (kept == 1 ? " report" : " reports") + " from earlier runs in " +
+                       quoted(directory_) + ", the newest " + quoted(found.back());
+    if (removed > 0)
+        line += "; " + std::to_string(removed) + " older removed";
+    log_.info(line);
 }
 
 DesktopCrashReporter::~DesktopCrashReporter() {

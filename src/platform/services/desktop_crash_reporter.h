@@ -1,9 +1,10 @@
 #pragma once
 // Crash reporting on a desktop: reports go to a directory as text files, one per crash,
 // written by the fatal-signal handlers of fatal_signal_report.h. The check makes sure the
-// directory exists and takes files; reports that earlier runs left there are named in the
-// developer log when the service is created. One per program: the fatal-signal handlers
-// belong to the whole process.
+// directory exists and takes files. When the service is created, the developer log says how
+// many reports earlier runs left there and names the newest; only the newest kKeptReports
+// are kept, older ones are removed. One per program: the fatal-signal handlers belong to
+// the whole process.
 
 #include <filesystem>
 #include <mutex>
@@ -17,6 +18,8 @@ class DevLog;
 
 class DesktopCrashReporter final : public CrashReporter {
 public:
+    static constexpr std::size_t kKeptReports = 20;
+
     // The log must outlive the reporter: the worker writes to it.
     DesktopCrashReporter(std::filesystem::path directory, DevLog& log);
     // Waits for a running check, and stops the reporting this instance started.

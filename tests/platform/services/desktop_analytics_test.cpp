@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -74,6 +75,18 @@ TEST_F(DesktopAnalyticsTest, AFileThatCannotBeOpenedCostsOneErrorLineAndTheGameG
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("analytics"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+}
+
+TEST_F(DesktopAnalyticsTest, NothingIsCreatedBeforeTheFirstEvent) {
+    const auto folder = temp.path() / "state" / "starhop";
+    const auto file = folder / "analytics.jsonl";
+    DesktopAnalytics analytics(file, log);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "no folder before any event";
+    EXPECT_FALSE(analytics.writing());
+    analytics.logEvent("EV_START_0");
+    EXPECT_EQ(readLines(file).size(), 1u);
+    EXPECT_TRUE(analytics.writing());
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <future>
 #include <regex>
 #include <string>
@@ -64,6 +67,61 @@ TEST_F(DesktopCrashReporterTest, CheckCreatesAWritableDirectoryAndPassesOnTheWor
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     EXPECT_TRUE(std::filesystem::is_empty(directory)) << "the write probe is cleaned up";
     EXPECT_FALSE(reporter.reporting()) << "checking alone starts nothing";
+}
+
+struct EarlierReports {
+    const char* name;
+    int reports;
+    std::size_t kept;
+    const char* says;
+};
+
+class DesktopCrashReporterPruning : public DesktopCrashReporterTest,
+                                    public ::testing::WithParamInterface<EarlierReports> {};
+
+// Each run that crashes leaves a report; a start keeps the newest and says how many.
+TEST_P(DesktopCrashReporterPruning, KeepsTheNewestReportsAndCountsThemInOneLine) {
+    const EarlierReports& c = GetParam();
+    const auto directory = temp.path() / "crashes";
+    std::filesystem::create_directories(directory);
+    std::vector<std::string> names;
+    for (int i = 0; i < c.reports; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "crash-202612%02dT120000Z-%d.txt", 1 + i % 28, 100 + i);
+        names.emplace_back(name);
+        testing_support::writeBytes(directory / name, "signal: SIGSEGV (11)\n");
+    }
+    testing_support::writeBytes(directory / "notes.txt", "not a report");
+    std::sort(names.begin(), names.end());
+
+    DesktopCrashReporter reporter(directory, log);
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> wanted(names.end() - static_cast<std::ptrdiff_t>(c.kept), names.end());
+    wanted.push_back("notes.txt");
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(left, wanted);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("the newest '" + (directory / names.back()).string() + "'"),
+              std::string::npos)
+        << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DesktopCrashReporterPruning,
+    ::testing::Values(EarlierReports{"One", 1, 1, "1 report from earlier runs in"},
+                      EarlierReports{"AsManyAsKept", 20, 20, "20 reports from earlier runs in"},
+                      EarlierReports{"OneTooMany", 21, 20, "20 reports from earlier runs in"},
+                      EarlierReports{"Many", 45, 20, "; 25 older removed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopCrashReporterTest, NoReportsNoLine) {
+    DesktopCrashReporter reporter(temp.path() / "crashes", log);
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(DesktopCrashReporterTest, CheckFailsForADirectoryUnderARegularFile) {
