@@ -118,6 +118,9 @@ void PrivacyPolicy::Waiver() {
     const int accepted = store().getInt(PrivacyAgree_SaveKey, 0);
     store().setInt(PrivacyAgree_SaveKey, 0);
     PrivacyPolicyIsAgree = false;
+    // No ad is personalised without an accepted policy: until the player accepts again,
+    // every request of this run asks for none. The stored choice stays for that moment.
+    isPersonalizedAds = false;
     if (accepted != 0)
         engine.loadScene(engine.activeSceneName());
     else

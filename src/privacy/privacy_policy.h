@@ -78,7 +78,8 @@ public:
     // and closes; with it off, the same as Waiver.
     void Agree();
     // The refuse or withdraw button: stores 0 as the acceptance; quits when nothing had
-    // been accepted, else reloads the scene, whose window then asks again.
+    // been accepted, else reloads the scene, whose window then asks again. No later ad
+    // request of the run is personalised until the player accepts again.
     void Waiver();
 
     // The game never starts the policy text's loader; scene data may, through this. It

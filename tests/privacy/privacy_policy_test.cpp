@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                {{"PrivacyAgree_SaveKey", 0}},
                                false,
-                               true},
+                               false},
                     AnswerCase{"WithdrawByAcceptWithTheBoxOff",
                                kAccepted,
                                false,
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                {{"PrivacyAgree_SaveKey", 0}},
                                false,
-                               true}),
+                               false}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST(PrivacyPolicy, AnalyticsStayDroppedUntilThePlayerAcceptsAndStopAtOnceOnWithdrawal) {

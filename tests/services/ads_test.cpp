@@ -172,6 +172,36 @@ TEST_P(Consent, EveryRequestCarriesThePersonalisedAdsChoiceAndTheTestDevices) {
 INSTANTIATE_TEST_SUITE_P(Npa, Consent,
                          ::testing::Values(ConsentCase{true, "0"}, ConsentCase{false, "1"}));
 
+// The npa extras of a fresh interstitial, banner and video request.
+std::vector<std::string> npaOfFreshRequests(AuthoredRaceRun& race) {
+    starhop::GoogleAds::instance->get()->RequestAll();
+    const auto& requests = race.ads().advertising().requests();
+    std::vector<std::string> npa;
+    for (auto it = requests.end() - 3; it != requests.end(); ++it)
+        npa.push_back(it->request.extra("npa").value_or("none"));
+    return npa;
+}
+
+TEST(Consent, AWithdrawalEndsPersonalisedAdsForTheRunUntilThePolicyIsAcceptedAgain) {
+    const std::vector<std::string> personalised(3, "0");
+    const std::vector<std::string> notPersonalised(3, "1");
+    AuthoredRaceRun race;
+    race.frames(30);
+    EXPECT_EQ(npaOfFreshRequests(race), personalised);
+
+    starhop::PrivacyPolicy::instance->get()->Waiver();
+    EXPECT_EQ(npaOfFreshRequests(race), notPersonalised) << "at once";
+    race.frames(2);
+    starhop::PrivacyPolicy& asking = *starhop::PrivacyPolicy::instance->get();
+    ASSERT_TRUE(asking.isOpen()) << "the window asks again";
+    EXPECT_EQ(npaOfFreshRequests(race), notPersonalised) << "after the scene load too";
+
+    asking.AgreeTggl->setIsOn(true);
+    asking.PersonalizedAdsTggl->setIsOn(true);
+    asking.Agree();
+    EXPECT_EQ(npaOfFreshRequests(race), personalised);
+}
+
 TEST(AdServices, StartWithTheConfiguredIdentifiersAndOneBannerAtTheBottom) {
     AuthoredRaceRun race;
     race.frames(2);
