@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/coin_count.h"
 #include "economy/skin_item.h"
 #include "economy/skin_item_config.h"
 #include "economy/skins.h"
@@ -68,6 +69,15 @@ Refusal checkCell(const SkinItem& cell) {
 }  // namespace
 
 void registerEconomyComponents(platform::ComponentRegistry& registry) {
+    registry.component<CoinCount>("CoinCount")
+        .field("count", &CoinCount::count)
+        .operation("onClick_Add", &CoinCount::onClick_Add)
+        .check([](const CoinCount& label) -> platform::Refusal {
+            if (label.count)
+                return std::nullopt;
+            return std::string("count must name the text label that shows the balance");
+        });
+
     registry.record<SkinItemConfig::Data>("SkinItemConfig.Data")
         .field("content", &SkinItemConfig::Data::content)
         .field("enemy", &SkinItemConfig::Data::enemy)

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "audio/audio_registration.h"
 #include "path/path_manager.h"
 #include "platform/ui/tap_area.h"
 #include "race/connecting_window.h"
 #include "race/count_down_window.h"
 #include "race/game_controller.h"
 #include "race/input_controller.h"
+#include "race/scenes_controller.h"
 #include "race/time_scale_manager.h"
 #include "race/tutorial.h"
-#include "windows/window_registration.h"
 
 namespace starhop {
 namespace {
@@ -44,15 +43,16 @@ Refusal checkTutorial(const Tutorial& tutorial) {
 }  // namespace
 
 void registerRaceComponents(platform::ComponentRegistry& registry) {
-    registerWindowComponents(registry);
-    registerAudioComponents(registry);
-
     registry.component<GameController>("GameController")
         .field("pathManager", &GameController::pathManager)
         .field("countDownWindow", &GameController::countDownWindow)
         .field("connectionWindow", &GameController::connectionWindow)
         .operation("StartGame", &GameController::StartGame)
         .check(checkGameController);
+
+    // It has no fields, and offers Restart to buttons.
+    registry.component<ScenesController>("ScenesController")
+        .operation("Restart", &ScenesController::Restart);
 
     registry.component<TimeScaleManager>("TimeScaleManager")
         .operation("Pause", &TimeScaleManager::Pause)

@@ -1,7 +1,6 @@
 #include "race/scenes_controller.h"
 
 #include "platform/engine.h"
-#include "platform/scene/component_registry.h"
 #include "platform/store/settings_store.h"
 #include "services/google_ads.h"
 
@@ -48,11 +47,6 @@ int ScenesController::GetSession() {
 
 void ScenesController::SetSession() {
     platform::engine().store().setInt(saveKey_session, GetSession() + 1);
-}
-
-void registerScenesController(platform::ComponentRegistry& registry) {
-    registry.component<ScenesController>("ScenesController")
-        .operation("Restart", &ScenesController::Restart);
 }
 
 }  // namespace starhop

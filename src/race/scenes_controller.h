@@ -36,7 +36,4 @@ protected:
     void onQuit() override;
 };
 
-// Its scene data: the controller has no fields, and offers Restart to buttons.
-void registerScenesController(platform::ComponentRegistry& registry);
-
 }  // namespace starhop

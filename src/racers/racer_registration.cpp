@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "economy/economy_registration.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_view.h"
 #include "racers/bot.h"
@@ -91,7 +90,6 @@ Refusal checkCamera(const CameraController& camera) {
 }  // namespace
 
 void registerRacerComponents(platform::ComponentRegistry& registry) {
-    registerEconomyComponents(registry);
 
     registry.record<CharacterData>("CharacterData")
         .field("Velocity", &CharacterData::Velocity)
