@@ -183,6 +183,45 @@ TEST_F(Runner, APressByIndexReachesAButtonAmongThoseBoundAlike) {
     EXPECT_EQ(r.events("coins").size(), 1u);
 }
 
+// The script's input meets the gate a player's does: nothing behind the privacy window of
+// a first start, no tap through the pause window, and nothing but the ad while it is up.
+TEST_F(Runner, TracesWhatTheInputGateTurnsAway) {
+    fs::path firstStart = write("first.json", R"([
+        {"at": 0.5, "press": "GameController.StartGame"},
+        {"at": 0.6, "tap": true}
+    ])");
+    Result r = runStarhop("--headless --memory-store --seconds 1 --trace - --script " +
+                          firstStart.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.events("press").size(), 1u);
+    EXPECT_EQ(r.events("press")[0]["clicked"], false);
+    EXPECT_EQ(r.events("press")[0]["reason"], "behind a window");
+    ASSERT_EQ(r.events("tap").size(), 1u);
+    EXPECT_EQ(r.events("tap")[0]["reason"], "behind a window");
+    EXPECT_TRUE(r.events("connect").empty());
+
+    fs::path paused = write("paused.json", R"([
+        {"at": 0.5, "press": "GameController.StartGame"},
+        {"at": 3.5, "press": "Pause.Open"},
+        {"at": 3.8, "tap": true},
+        {"at": 4.0, "press": "Pause.Restart"},
+        {"at": 4.5, "tap": true},
+        {"at": 5.0, "key": "back"}
+    ])");
+    r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 "
+        "--set saveKey_winkatka=1 --seed 3 --seconds 6 --trace - --script " +
+        paused.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto taps = r.events("tap");
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[0]["reason"], "behind a window");
+    EXPECT_EQ(taps[1]["reason"], "ad on screen") << "the interstitial of the restart";
+    // The back key closes the ad, whose close reloads the scene.
+    ASSERT_EQ(r.events("scene").size(), 2u);
+    EXPECT_GT(r.events("scene")[1]["t"].get<double>(), 5.0);
+}
+
 TEST_F(Runner, RefusesBadInputWithAMessageAndNoRun) {
     write("assets/scenes.json", R"(["race"])");
     write("assets/scenes/race.json",
