@@ -8,15 +8,18 @@
 
 namespace starhop::app {
 
-std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, platform::DevLog& log,
-                                                      std::string& error) {
+RunStore openRunStore(const Options& options, platform::DevLog& log) {
     if (options.storePath) {
-        error = "--store: the browser keeps the settings in the page's local storage";
-        return nullptr;
+        RunStore refused;
+        refused.error = "--store: the browser keeps the settings in the page's local storage";
+        return refused;
     }
     if (options.memoryStore)
-        return std::make_unique<platform::MemoryStore>();
-    return platform::browser::LocalStorageStore::open(log);
+        return RunStore::of(std::make_unique<platform::MemoryStore>());
+    std::string error;
+    if (auto store = platform::browser::LocalStorageStore::open(log, &error))
+        return RunStore::of(std::move(store));
+    return playOnMemoryStore(log, error, false);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

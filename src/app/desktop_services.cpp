@@ -13,13 +13,16 @@
 
 namespace starhop::app {
 
-std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, platform::DevLog& log,
-                                                      std::string& error) {
+RunStore openRunStore(const Options& options, platform::DevLog& log) {
     if (options.memoryStore)
-        return std::make_unique<platform::MemoryStore>();
+        return RunStore::of(std::make_unique<platform::MemoryStore>());
     std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
                                                    : platform::defaultStorePath();
-    return platform::SqliteStore::open(path, log, &error);
+    std::string error;
+    bool inUse = false;
+    if (auto store = platform::SqliteStore::open(path, log, &error, &inUse))
+        return RunStore::of(std::move(store));
+    return playOnMemoryStore(log, error, inUse);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

@@ -27,10 +27,26 @@ struct RunRecords {
     std::unique_ptr<platform::CrashReporter> crash;         // none: no crash reports
 };
 
-// The store that the options name, or the player's own. None, with the reason, when it
-// cannot be opened.
-std::unique_ptr<platform::SettingsStore> openRunStore(const Options& options, platform::DevLog& log,
-                                                      std::string& error);
+// The run's settings store, and what the player is to be told about it.
+struct RunStore {
+    std::unique_ptr<platform::SettingsStore> store;  // none: the options ask for no store here
+    std::string error;                               // why there is none
+    std::string notice;  // for the player, once: the run plays on a memory store instead
+
+    static RunStore of(std::unique_ptr<platform::SettingsStore> store) {
+        RunStore opened;
+        opened.store = std::move(store);
+        return opened;
+    }
+};
+
+// The store that the options name, or the player's own. One that cannot be used (or that
+// another copy of the game holds) is left untouched: the run then plays on a memory store,
+// the developer log says why and the notice tells the player that nothing will be kept.
+RunStore openRunStore(const Options& options, platform::DevLog& log);
+
+// The run's store when its own cannot be used, `why` being the store's message.
+RunStore playOnMemoryStore(platform::DevLog& log, const std::string& why, bool inUse);
 
 // Where events and crash reports go; a run on a memory store leaves nothing behind.
 RunRecords openRunRecords(const Options& options, platform::DevLog& log);

@@ -74,12 +74,12 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     auto p = std::make_unique<Parts>();
     p->options = options;
 
-    std::string storeError;
-    p->store = openRunStore(options, p->log, storeError);
-    if (!p->store) {
-        say(storeError);
+    RunStore runStore = openRunStore(options, p->log);
+    if (!runStore.store) {
+        say(runStore.error);
         return nullptr;
     }
+    p->store = std::move(runStore.store);
 
     if (options.tracePath) {
         p->trace = std::make_unique<TraceFile>(*options.tracePath);
@@ -149,6 +149,8 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
         if (showNotice)
             showNotice(text);
     };
+    if (!runStore.notice.empty())
+        engine.device().toast(runStore.notice);
     for (const auto& [key, value] : options.stored)
         p->store->setInt(key, value);
     PrivacyPolicy::ReadConsentAtProgramStart();

@@ -1,7 +1,6 @@
 #include "economy/coin_count.h"
 
 #include <cassert>
-#include <cstdint>
 #include <string>
 
 #include "platform/engine.h"
@@ -14,21 +13,34 @@ int CoinCount::Get() {
 }
 
 void CoinCount::Add(int value) {
-    Change(value);
+    platform::SettingsStore::Batch change;
+    Add(change, value);
+    (void)platform::engine().store().commit(change);
 }
 
 void CoinCount::Dec(int value) {
-    Change(-static_cast<long long>(value));
+    platform::SettingsStore::Batch change;
+    Dec(change, value);
+    (void)platform::engine().store().commit(change);
 }
 
-void CoinCount::Change(long long by) {
+void CoinCount::Add(platform::SettingsStore::Batch& change, int value) {
+    Change(change, value);
+}
+
+void CoinCount::Dec(platform::SettingsStore::Batch& change, int value) {
+    Change(change, -static_cast<long long>(value));
+}
+
+void CoinCount::Change(platform::SettingsStore::Batch& change, long long by) {
+    change.setInt(saveKey, platform::saturatedAdd(Get(), by));
+    change.onStored(&CoinCount::Announce);
+}
+
+void CoinCount::Announce() {
     platform::Engine& engine = platform::engine();
-    // The balance is a 32-bit store value: past its range it wraps as that value does,
-    // rather than overflowing here.
-    const auto balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(Get() + by));
-    engine.store().setInt(saveKey, balance);
     if (engine.tracing())
-        engine.trace("coins", {{"balance", balance}});
+        engine.trace("coins", {{"balance", Get()}});
     onCountChanged->invoke();
 }
 

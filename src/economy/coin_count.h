@@ -1,8 +1,8 @@
 #pragma once
 // The coin wallet: the player's one currency, a signed balance in the settings store with
-// no bounds of its own (spenders check it first), and the component behind every coin
-// label. Every change is written at once and then announced through onCountChanged, so a
-// handler always reads the new balance.
+// no bounds of its own but those of an int (spenders check it first), and the component
+// behind every coin label. Every change is written at once and then announced through
+// onCountChanged, so a handler always reads the new balance.
 //
 // Each label empties onCountChanged when it is created and subscribes before its first
 // step: at a scene load that leaves only the new scene's handlers. A label activated later
@@ -14,6 +14,7 @@
 #include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
 
 namespace starhop {
@@ -26,10 +27,15 @@ public:
     platform::Ref<platform::Text> count;
     static inline platform::ClassWide<platform::Callback<>> onCountChanged;
 
-    // A negative value lowers the balance; a change by 0 is still announced.
+    // A negative value lowers the balance; a change by 0 is still announced. The balance
+    // stops at the ends of the int range. A change the store cannot take changes nothing.
     static void Add(int value);
     static void Dec(int value);
     static int Get();
+    // The same as part of a larger change (a purchase, a finish): the balance is stored
+    // with the change's other keys and announced once they are all stored.
+    static void Add(platform::SettingsStore::Batch& change, int value);
+    static void Dec(platform::SettingsStore::Batch& change, int value);
 
     // For buttons that grant coins; the amount is the button's.
     void onClick_Add(int value);
@@ -40,7 +46,8 @@ protected:
     void onDestroyed() override;
 
 private:
-    static void Change(long long by);
+    static void Change(platform::SettingsStore::Batch& change, long long by);
+    static void Announce();
     void UpdateUI();
 };
 

@@ -129,7 +129,10 @@ void Skins::Open(SkinItem* cell) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (cells[i].get() != cell)
             continue;
-        platform::engine().store().setInt(ownedKey(i), 1);
+        // A purchase has stored the ownership already, with its coins and choice.
+        platform::SettingsStore& store = platform::engine().store();
+        if (store.getInt(ownedKey(i), 0) != 1)
+            store.setInt(ownedKey(i), 1);
         cell->Open();
         ChangePreview(cell, false);
     }
@@ -198,14 +201,25 @@ void Skins::LockCheck() {
 
 void Skins::onClick_Buy() {
     SkinItem* cell = previewData.current.get();
-    if (!cell || CoinCount::Get() < cell->_price())
+    const std::optional<std::size_t> index = indexOf(cell);
+    if (!index || CoinCount::Get() < cell->_price())
         return;
-    CoinCount::Dec(cell->_price());
+    // Coins, ownership and choice are one purchase: a store that cannot take it all keeps
+    // none of it, and the shop stays as it was.
+    platform::SettingsStore::Batch purchase;
+    CoinCount::Dec(purchase, cell->_price());
+    purchase.setInt(ownedKey(*index), 1);
+    purchase.setInt(saveKeyChoosen, static_cast<int>(*index));
+    if (!platform::engine().store().commit(purchase)) {
+        platform::engine().log().error("Skins: the purchase of skin " + std::to_string(*index) +
+                                       " could not be stored; no coins were charged");
+        return;
+    }
     Open(cell);
     Choose(cell, false);
-    const std::string index = std::to_string(GetContentI(cell));
-    send("EV_OPN_CNT", index);
-    send("EV_OPN_CNT", index + "_" + std::to_string(ScenesController::GetSession()));
+    const std::string bought = std::to_string(*index);
+    send("EV_OPN_CNT", bought);
+    send("EV_OPN_CNT", bought + "_" + std::to_string(ScenesController::GetSession()));
 }
 
 }  // namespace starhop

@@ -96,18 +96,22 @@ void PrivacyPolicy::Agree() {
         Waiver();
         return;
     }
+    // The ads choice and the acceptance are one answer: a store that cannot take both keeps
+    // neither, and the window stays open with nothing accepted.
+    const bool personalized = PersonalizedAdsTggl->isOn;
+    platform::SettingsStore::Batch answer;
+    answer.setInt(PersonalizedAds_SaveKey, personalized ? 1 : 0);
+    answer.setInt(PrivacyAgree_SaveKey, 1);
+    if (!store().commit(answer)) {
+        platform::engine().log().error(
+            "PrivacyPolicy: the answer could not be stored; the policy stays unaccepted");
+        return;
+    }
     if (store().getInt(FirstEnter_SaveKey, 0) == 1)
         setShown(CloseBtn, true);
     setShown(AgreeBtn, false);
     PrivacyPolicyIsAgree = true;
-    if (PersonalizedAdsTggl->isOn) {
-        store().setInt(PersonalizedAds_SaveKey, 1);
-        isPersonalizedAds = true;
-    } else {
-        store().setInt(PersonalizedAds_SaveKey, 0);
-        isPersonalizedAds = false;
-    }
-    store().setInt(PrivacyAgree_SaveKey, 1);
+    isPersonalizedAds = personalized;
     Close();
     ScrollToTop();
     PersonalizedAddGOSwitcher();

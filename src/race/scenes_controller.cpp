@@ -46,7 +46,7 @@ int ScenesController::GetSession() {
 }
 
 void ScenesController::SetSession() {
-    platform::engine().store().setInt(saveKey_session, GetSession() + 1);
+    platform::engine().store().setInt(saveKey_session, platform::saturatedAdd(GetSession(), 1));
 }
 
 }  // namespace starhop

@@ -50,11 +50,16 @@ void Tutorial::OnClick_Start() {
 }
 
 void Tutorial::EndTutorial() {
-    platform::SettingsStore& store = platform::engine().store();
-    if (store.getInt(saveKey, 0) != 0)
+    platform::SettingsStore::Batch change;
+    EndTutorial(change);
+    (void)platform::engine().store().commit(change);
+}
+
+void Tutorial::EndTutorial(platform::SettingsStore::Batch& change) {
+    if (platform::engine().store().getInt(saveKey, 0) != 0)
         return;
-    store.setInt(saveKey, 1);
-    AnalHelper::SendCustomEvent("EV_TUTCMPLT", "", false);
+    change.setInt(saveKey, 1);
+    change.onStored([] { AnalHelper::SendCustomEvent("EV_TUTCMPLT", "", false); });
 }
 
 platform::Routine Tutorial::Lesson() {

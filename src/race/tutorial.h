@@ -10,6 +10,7 @@
 #include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/binding.h"
 
 namespace starhop {
@@ -36,6 +37,8 @@ public:
     void OnClick_Start();
     // Completes the tutorial, once per installation; the next scene is a normal race.
     static void EndTutorial();
+    // The same as part of a larger change, which then stores the flag with its own keys.
+    static void EndTutorial(platform::SettingsStore::Batch& change);
 
 protected:
     void onCreated() override;

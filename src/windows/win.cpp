@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "economy/coin_count.h"
 #include "economy/skins.h"
+#include "platform/dev_log.h"
 #include "platform/engine.h"
 #include "platform/store/settings_store.h"
 #include "race/scenes_controller.h"
@@ -32,8 +33,8 @@ int Win::GetWinKatka() {
     return platform::engine().store().getInt(saveKey_winkatka, 0);
 }
 
-void Win::AddWinKatka() {
-    platform::engine().store().setInt(saveKey_winkatka, GetWinKatka() + 1);
+void Win::AddWinKatka(platform::SettingsStore::Batch& finish) {
+    finish.setInt(saveKey_winkatka, platform::saturatedAdd(GetWinKatka(), 1));
 }
 
 void Win::onCreated() {
@@ -41,23 +42,30 @@ void Win::onCreated() {
 }
 
 void Win::OnWin(int num) {
-    Tutorial::EndTutorial();
     const std::string count = std::to_string(GetWinKatka());
     place_ = num + 1;
+    const int last = static_cast<int>(rewardValue.size()) - 1;
+    Reward = rewardValue[static_cast<std::size_t>(std::clamp(num, 0, last))];
+
+    // The lesson's end, the reward and the count are one finish: a store that cannot take
+    // it all keeps none of it, so no count is raised without its coins.
+    platform::SettingsStore::Batch finish;
+    Tutorial::EndTutorial(finish);
+    CoinCount::Add(finish, Reward);
+    AddWinKatka(finish);
+    if (!platform::engine().store().commit(finish)) {
+        platform::engine().log().error("Win: the finish could not be stored; no coins were paid");
+        Reward = 0;
+    }
+
     AnalHelper::SendCustomEvent("EV_WIN", count, false);
     AnalHelper::SendCustomEvent("EV_WIN", count + "_" + std::to_string(place_), false);
     show(this->num, place_);
-
-    const int last = static_cast<int>(rewardValue.size()) - 1;
-    Reward = rewardValue[static_cast<std::size_t>(std::clamp(num, 0, last))];
-    CoinCount::Add(Reward);
     show(reward, Reward);
-
     if (skin && Skins::instance->get()) {
         skin->sprite = Skins::GetPlayerSkin();
         skin->SetNativeSize();
     }
-    AddWinKatka();
 }
 
 void Win::X2() {

@@ -13,6 +13,7 @@
 
 #include "platform/class_wide.h"
 #include "platform/ref.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -54,7 +55,8 @@ protected:
     void onCreated() override;
 
 private:
-    static void AddWinKatka();
+    // Puts the finished-race count plus 1 into the finish; it stops at the largest int.
+    static void AddWinKatka(platform::SettingsStore::Batch& finish);
     // Credits the bonus at once, then counts the label up to the doubled reward in real time.
     platform::Routine SetReward();
 

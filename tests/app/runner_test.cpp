@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -222,15 +223,33 @@ TEST_F(Runner, TracesWhatTheInputGateTurnsAway) {
     EXPECT_GT(r.events("scene")[1]["t"].get<double>(), 5.0);
 }
 
+TEST_F(Runner, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysOnMemoryAndSaysSo) {
+    fs::path blocker = write("file", "x");
+    fs::path held = dir / "held.sqlite";
+    fs::create_directories(held);
+    const std::string stores[] = {(blocker / "sub" / "store.sqlite").string(), held.string()};
+    for (const std::string& store : stores) {
+        Result r = runStarhop("--headless --set CoinCountSaveKey=70 --frames 3 --trace - --store " +
+                              store);
+        EXPECT_EQ(r.exitCode, 0) << store << ": " << r.err;
+        EXPECT_NE(r.err.find(store), std::string::npos) << "the developer log says why: " << r.err;
+        auto toasts = r.events("toast");
+        ASSERT_EQ(toasts.size(), 1u) << store << ": " << r.out;
+        EXPECT_NE(toasts[0]["text"].get<std::string>().find("will not be kept"), std::string::npos);
+        EXPECT_EQ(r.events("scene").size(), 1u) << "the game goes on";
+        EXPECT_EQ(r.events("store").size(), 1u) << "the memory store takes the run's writes";
+    }
+    EXPECT_EQ(testing_support::readBytes(blocker), "x");
+    EXPECT_TRUE(fs::is_directory(held));
+}
+
 TEST_F(Runner, RefusesBadInputWithAMessageAndNoRun) {
     write("assets/scenes.json", R"(["race"])");
     write("assets/scenes/race.json",
           R"({"objects": [ {"id": "x", "components": [{"type": "Nope"}]} ]})");
-    fs::path blocker = write("file", "x");
     fs::path badScript = write("bad.json", R"([{"at": 0, "press": "Nobody.Nothing"}])");
     const BadRun cases[] = {
         {"option", "--headless --fps 0", 2, "--fps"},
-        {"store", "--headless --store " + (blocker / "sub" / "store.sqlite").string(), 2, "store"},
         {"script", "--headless --memory-store --script " + badScript.string(), 2,
          "unknown handler"},
         {"missing script", "--headless --memory-store --script /nonexistent.json", 2,

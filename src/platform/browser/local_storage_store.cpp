@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/browser/local_storage.h"
 #include "platform/dev_log.h"
@@ -20,7 +22,15 @@ std::optional<int> integerIn(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<LocalStorageStore> LocalStorageStore::open(DevLog& log) {
+std::unique_ptr<LocalStorageStore> LocalStorageStore::open(DevLog& log, std::string* error) {
+    // A private window may keep no local storage, or a full one refuse every entry: better
+    // known now than at the first purchase.
+    const std::string probe = std::string(kStoragePrefix) + "store-probe";
+    if (!storageWrite(probe, "1")) {
+        *error = "settings store: the browser keeps no local storage for this page";
+        return nullptr;
+    }
+    storageRemove(probe);
     std::unique_ptr<LocalStorageStore> store(new LocalStorageStore(log));
     for (const std::string& entry : storageKeys(kSettingsPrefix)) {
         const std::optional<std::string> text = storageRead(entry);
@@ -43,14 +53,30 @@ bool LocalStorageStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void LocalStorageStore::write(std::string_view key, int value) {
-    std::string entry(kSettingsPrefix);
-    entry += key;
-    if (!storageWrite(entry, std::to_string(value)))
-        log_.error("settings store: the browser refused to keep \"" + entry +
-                   "\"; the value holds until the page is closed");
-    // The game goes on with what it asked for, whether or not the browser took it.
-    values_.insert_or_assign(std::string(key), value);
+bool LocalStorageStore::writeAll(const Writes& writes) {
+    // Local storage takes one entry at a time; when the browser refuses one, the entries
+    // already written get back what they held, so the batch leaves nothing behind.
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
+    for (const auto& [key, value] : writes) {
+        std::string entry(kSettingsPrefix);
+        entry += key;
+        std::optional<std::string> held = storageRead(entry);
+        if (!storageWrite(entry, std::to_string(value))) {
+            for (auto undo = before.rbegin(); undo != before.rend(); ++undo) {
+                if (undo->second)
+                    storageWrite(undo->first, *undo->second);
+                else
+                    storageRemove(undo->first);
+            }
+            log_.error("settings store: the browser refused to keep \"" + entry +
+                       "\"; nothing of this change was kept");
+            return false;
+        }
+        before.emplace_back(std::move(entry), std::move(held));
+    }
+    for (const auto& [key, value] : writes)
+        values_.insert_or_assign(key, value);
+    return true;
 }
 
 }  // namespace platform::browser

@@ -2,8 +2,8 @@
 // The settings store of the game in a browser: each setting is one local-storage entry
 // "starhop.settings.<key>" holding the integer as decimal text, so a reload keeps coins,
 // the chosen skin and the lesson's end. Everything is read once when the store opens;
-// every write reaches local storage before it returns. An entry that holds no 32-bit
-// integer (edited by hand, say) reads as its default, with one developer-log line.
+// every batch reaches local storage, whole or not at all, before its commit returns. An entry that
+// holds no 32-bit integer (edited by hand, say) reads as its default, with one developer-log line.
 
 #include <map>
 #include <memory>
@@ -22,14 +22,15 @@ inline constexpr std::string_view kSettingsPrefix = "starhop.settings.";
 
 class LocalStorageStore final : public SettingsStore {
 public:
-    // `log` must outlive the store: a refused write is reported there.
-    static std::unique_ptr<LocalStorageStore> open(DevLog& log);
+    // None, with the reason in *error, when the browser takes no entry at all. `log` must
+    // outlive the store: a refused write is reported there.
+    static std::unique_ptr<LocalStorageStore> open(DevLog& log, std::string* error);
 
     int getInt(std::string_view key, int defaultValue) const override;
     bool hasKey(std::string_view key) const override;
 
 protected:
-    void write(std::string_view key, int value) override;
+    bool writeAll(const Writes& writes) override;
 
 private:
     explicit LocalStorageStore(DevLog& log) : log_(log) {}

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <strings.h>
 #include <cassert>
@@ -25,6 +28,13 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+// Rolled back at once; see checkWritable.
+constexpr const char* kWriteProbe =
+    "INSERT INTO settings (key, value) VALUES ('starhop.write-probe', 0) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+// Long enough for another program reading the file (a backup, a look with sqlite3), short
+// enough that a stuck one does not freeze the game for long.
+constexpr int kBusyMilliseconds = 1000;
 
 // Appended piece by piece: GCC 12 warns falsely about "'" + std::string.
 std::string inQuotes(std::string_view text) {
@@ -68,6 +78,46 @@ bool renameWithoutReplacing(const fs::path& from, const fs::path& to, int* error
     }
     *errorNumber = errno;
     return false;
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "no regular file";
+}
+
+fs::path lockFileOf(const fs::path& file) {
+    fs::path lock = file;
+    lock += ".lock";
+    return lock;
+}
+
+// The descriptor of the held lock, or -1 with the reason; *held tells that another process
+// has it. The lock file stays: removing it would let two processes lock two different files.
+int takeLock(const fs::path& file, bool* held, std::string* why) {
+    const fs::path lockFile = lockFileOf(file);
+    // Not inherited by programs the game starts (a browser for a link), which would keep
+    // the store locked after the game has ended.
+    const int descriptor = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        *why = "cannot make its lock file " + inQuotes(lockFile) + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int errorNumber = errno;
+        ::close(descriptor);
+        *held = errorNumber == EWOULDBLOCK;
+        *why = *held ? "another copy of the game is using it (" + inQuotes(lockFile) + " is locked)"
+                     : "cannot lock " + inQuotes(lockFile) + ": " + std::strerror(errorNumber);
+        return -1;
+    }
+    return descriptor;
 }
 
 std::string utcStamp() {
@@ -117,14 +167,36 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 
 SqliteStore::SqliteStore(fs::path file, DevLog& log) : file_(std::move(file)), log_(log) {}
 
+SqliteStore::OwnerLock::OwnerLock(OwnerLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+SqliteStore::OwnerLock& SqliteStore::OwnerLock::operator=(OwnerLock&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+SqliteStore::OwnerLock::~OwnerLock() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
 std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& log,
-                                                 std::string* error) {
+                                                 std::string* error, bool* inUse) {
     auto fail = [error](std::string message) -> std::unique_ptr<SettingsStore> {
         if (error != nullptr) {
             *error = std::move(message);
         }
         return nullptr;
     };
+    if (inUse != nullptr) {
+        *inUse = false;
+    }
     if (file.empty()) {
         return fail(
             "settings store: no path for the settings file (neither XDG_DATA_HOME nor "
@@ -139,8 +211,28 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
                         " for " + inQuotes(file) + ": " + ec.message());
         }
     }
-    if (fs::is_directory(file, ec)) {
-        return fail("settings store: " + inQuotes(file) + " is a directory, not a settings file");
+    // Only a regular file is handed to SQLite: opening a FIFO would wait for a writer for
+    // ever, and a directory or a device is nothing to move aside.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            return fail("settings store: " + inQuotes(file) + " is " + kindOf(status.st_mode) +
+                        ", not a settings file; it is left as it is");
+        }
+    } else if (errno != ENOENT) {
+        return fail("settings store: cannot look at " + inQuotes(file) + ": " +
+                    std::strerror(errno));
+    }
+
+    bool held = false;
+    std::string why;
+    OwnerLock lock(takeLock(file, &held, &why));
+    if (!lock.held()) {
+        if (inUse != nullptr) {
+            *inUse = held;
+        }
+        return fail("settings store: cannot use " + inQuotes(file) + ": " + why +
+                    "; the file is left as it is");
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, log));
@@ -150,10 +242,9 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
         // The connection must be closed before its file is renamed.
         store.reset();
         fs::path movedTo;
-        std::string why;
         if (!moveAside(file, &movedTo, &why)) {
             return fail("settings store: " + inQuotes(file) + " is not a usable store (" + reason +
-                        ") and cannot be moved aside: " + why);
+                        ") and cannot be moved aside: " + why + "; it is left as it is");
         }
         log.error("settings store: " + inQuotes(file) + " is not a usable store (" + reason +
                   "); moved it to " + inQuotes(movedTo) + " and started empty");
@@ -161,22 +252,24 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
         outcome = store->connect(&reason);
     }
     if (outcome != Outcome::Ready) {
-        return fail("settings store: cannot open " + inQuotes(file) + ": " + reason);
+        return fail("settings store: cannot use " + inQuotes(file) + ": " + reason +
+                    "; the file is left as it is");
     }
+    store->lock_ = std::move(lock);
     return store;
 }
 
 SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
-    const bool existed = fs::exists(file_);
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (opened != SQLITE_OK) {
         *reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
-        return existed ? Outcome::BrokenFile : Outcome::Unusable;
+        return fileIsBroken(opened) ? Outcome::BrokenFile : Outcome::Unusable;
     }
     sqlite3_extended_result_codes(db_.get(), 1);
+    sqlite3_busy_timeout(db_.get(), kBusyMilliseconds);
     if (sqlite3_db_readonly(db_.get(), "main") == 1) {
         *reason = "the file is read-only";
         return Outcome::Unusable;
@@ -204,14 +297,15 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
 
     // A rollback journal with full syncs: a committed write is on disk when step() returns,
     // and the store stays a single file between runs, which keeps moving it aside simple.
-    rc = sqlite3_exec(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr,
-                      nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        return failure(rc, reason);
+    if (!execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", reason)) {
+        return Outcome::Unusable;
     }
 
     if (const Outcome schema = checkSchema(reason); schema != Outcome::Ready) {
         return schema;
+    }
+    if (const Outcome writable = checkWritable(reason); writable != Outcome::Ready) {
+        return writable;
     }
 
     sqlite3_stmt* upsert = nullptr;
@@ -221,6 +315,27 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
         return failure(rc, reason);
     }
     return loadValues(reason);
+}
+
+bool SqliteStore::execute(const char* sql, std::string* reason) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    *reason = sqlite3_errmsg(db_.get());
+    return false;
+}
+
+// A write that is rolled back at once needs what every later commit needs (the folder for
+// the journal, room on the disk, the write lock) and leaves the file byte for byte as it was,
+// so a store that could not keep the player's progress is found before the game starts.
+SqliteStore::Outcome SqliteStore::checkWritable(std::string* reason) {
+    if (!execute("BEGIN IMMEDIATE", reason)) {
+        return Outcome::Unusable;
+    }
+    const bool wrote = execute(kWriteProbe, reason);
+    std::string ignored;
+    execute("ROLLBACK", &ignored);
+    return wrote ? Outcome::Ready : Outcome::Unusable;
 }
 
 SqliteStore::Outcome SqliteStore::failure(int code, std::string* reason) const {
@@ -315,25 +430,41 @@ bool SqliteStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void SqliteStore::write(std::string_view key, int value) {
-    assert(key.size() <= static_cast<std::size_t>(INT_MAX));
+bool SqliteStore::writeAll(const Writes& writes) {
+    std::string reason;
+    bool written = execute("BEGIN IMMEDIATE", &reason);
     sqlite3_stmt* upsert = upsert_.get();
-    // An empty view may carry a null pointer, which SQLite would bind as NULL, not as "".
-    const char* keyData = key.data() != nullptr ? key.data() : "";
-    sqlite3_bind_text(upsert, 1, keyData, static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert, 2, value);
-    if (sqlite3_step(upsert) != SQLITE_DONE) {
-        log_.error("settings store: cannot write key " + inQuotes(key) + " to " + inQuotes(file_) +
-                   ": " + sqlite3_errmsg(db_.get()) + "; the value holds until the game quits");
+    for (auto write = writes.begin(); written && write != writes.end(); ++write) {
+        const std::string& key = write->first;
+        assert(key.size() <= static_cast<std::size_t>(INT_MAX));
+        sqlite3_bind_text(upsert, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert, 2, write->second);
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            reason = sqlite3_errmsg(db_.get());
+            written = false;
+        }
+        sqlite3_reset(upsert);
     }
-    sqlite3_reset(upsert);
-    // The game goes on with what it asked for, whether or not the disk took it.
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        values_.emplace(std::string(key), value);
-    } else {
-        found->second = value;
+    written = written && execute("COMMIT", &reason);
+    if (!written) {
+        // A failed statement or commit may leave the transaction open; nothing of it stays.
+        if (sqlite3_get_autocommit(db_.get()) == 0) {
+            std::string ignored;
+            execute("ROLLBACK", &ignored);
+        }
+        std::string keys;
+        for (const auto& [key, value] : writes) {
+            keys += keys.empty() ? "" : ", ";
+            keys += inQuotes(std::string_view(key));
+        }
+        log_.error("settings store: cannot store " + keys + " in " + inQuotes(file_) + ": " +
+                   reason + "; none of them changed");
+        return false;
     }
+    for (const auto& [key, value] : writes) {
+        values_.insert_or_assign(key, value);
+    }
+    return true;
 }
 
 fs::path defaultStorePath() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings store on an SQLite file: the one the game uses between runs.
-// One process owns the file while the store is open; reads come from memory.
+// One process owns the file while the store is open; reads come from memory, and each
+// batch of writes is one SQLite transaction, on disk when the commit returns.
 
 #include <filesystem>
 #include <map>
@@ -17,22 +18,27 @@ struct sqlite3_stmt;
 namespace platform {
 
 class SqliteStore final : public SettingsStore {
-  public:
-    // Opens the store at `file`, creating it and its directory when missing. A file that
-    // is not a usable store is logged, renamed aside (never deleted) and replaced by an
-    // empty store, so the game goes on with defaults. Returns nullptr, with a message that
-    // names the path in *error, only when nothing usable can be made at that path.
-    // `log` must outlive the store: later write failures are reported there.
+public:
+    // Opens the store at `file`, creating it and its directory when missing, and keeps it
+    // for this process until the store is closed (the lock is the file "<file>.lock" beside
+    // it, released by the system also when the process is killed). A file that is not a
+    // store of ours (garbage, truncated, another program's database) is logged, renamed
+    // aside (never deleted) and replaced by an empty store. Any other trouble (no
+    // permission, a read-only file or folder, something else than a file at the path, a
+    // lock held by another program, a full disk) leaves the file as it is: open returns
+    // nullptr with a message that names the path in *error, and sets *inUse when another
+    // copy of the game holds the store. `log` must outlive the store: later write failures
+    // are reported there.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, DevLog& log,
-                                               std::string* error);
+                                               std::string* error, bool* inUse = nullptr);
 
     int getInt(std::string_view key, int defaultValue) const override;
     bool hasKey(std::string_view key) const override;
 
-  protected:
-    void write(std::string_view key, int value) override;
+protected:
+    bool writeAll(const Writes& writes) override;
 
-  private:
+private:
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
     };
@@ -42,16 +48,33 @@ class SqliteStore final : public SettingsStore {
     using Database = std::unique_ptr<sqlite3, CloseDatabase>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    // This process's hold on the store: an exclusive lock on an open descriptor.
+    class OwnerLock {
+    public:
+        OwnerLock() = default;
+        explicit OwnerLock(int descriptor) : descriptor_(descriptor) {}
+        OwnerLock(OwnerLock&& other) noexcept;
+        OwnerLock& operator=(OwnerLock&& other) noexcept;
+        ~OwnerLock();
+        bool held() const { return descriptor_ >= 0; }
+
+    private:
+        int descriptor_ = -1;
+    };
+
     enum class Outcome { Ready, BrokenFile, Unusable };
 
     SqliteStore(std::filesystem::path file, DevLog& log);
     Outcome connect(std::string* reason);
     Outcome failure(int code, std::string* reason) const;
     Outcome checkSchema(std::string* reason);
+    Outcome checkWritable(std::string* reason);
     Outcome loadValues(std::string* reason);
+    bool execute(const char* sql, std::string* reason);
 
     std::filesystem::path file_;
     DevLog& log_;
+    OwnerLock lock_;
     // Declared before the statement so that the statement is finalised first.
     Database db_;
     Statement upsert_;

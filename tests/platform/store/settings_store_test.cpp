@@ -86,6 +86,35 @@ TEST_P(SettingsStoreContract, ListenerHearsEveryWriteAfterTheValueIsInPlace) {
     EXPECT_EQ(readBackInListener, (std::vector<int>{40, 2, 40, -5}));
 }
 
+TEST_P(SettingsStoreContract, ABatchIsToldInOrderOnceAllOfItIsInPlace) {
+    ASSERT_NE(store_, nullptr);
+    std::vector<std::string> steps;
+    store_->setWriteListener([&](std::string_view key, int value) {
+        // Every write of the batch is readable by the first listener call already.
+        steps.push_back(std::string(key) + "=" + std::to_string(value) + " seeing " +
+                        std::to_string(store_->getInt("saveKeyChoosen", -1)));
+    });
+    SettingsStore::Batch purchase;
+    purchase.setInt("CoinCountSaveKey", 100);
+    purchase.onStored(
+        [&] { steps.push_back("stored " + std::to_string(store_->getInt("saveKeySkins2", 0))); });
+    purchase.setInt("saveKeySkins2", 1);
+    purchase.setInt("saveKeyChoosen", 2);
+    EXPECT_TRUE(store_->commit(purchase));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"CoinCountSaveKey=100 seeing 2", "saveKeySkins2=1 seeing 2",
+                                        "saveKeyChoosen=2 seeing 2", "stored 1"}));
+}
+
+TEST(SaturatedAdd, StopsAtTheEndsOfTheIntRange) {
+    EXPECT_EQ(saturatedAdd(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(saturatedAdd(2147483600, 200), INT_MAX);
+    EXPECT_EQ(saturatedAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(saturatedAdd(0, -static_cast<long long>(INT_MIN)), INT_MAX);
+    EXPECT_EQ(saturatedAdd(INT_MAX, INT_MIN), -1);
+    EXPECT_EQ(saturatedAdd(40, -15), 25);
+}
+
 TEST_P(SettingsStoreContract, ReplacedListenerAloneIsTold) {
     ASSERT_NE(store_, nullptr);
     int first = 0;

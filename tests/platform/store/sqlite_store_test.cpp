@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -16,6 +19,7 @@
 
 #include "platform/dev_log.h"
 #include "support/temp_dir.h"
+#include "support/tiny_disk.h"
 
 namespace platform {
 namespace {
@@ -43,11 +47,13 @@ protected:
         return store;
     }
 
-    // Everything in the directory but the store itself.
+    // Everything in the directory but the store itself and its lock file.
     std::vector<fs::path> othersInDirectory() const {
         std::vector<fs::path> others;
+        fs::path lock = file_;
+        lock += ".lock";
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            if (entry.path() != file_) {
+            if (entry.path() != file_ && entry.path() != lock) {
                 others.push_back(entry.path());
             }
         }
@@ -325,6 +331,216 @@ TEST_P(SqliteStoreUnusablePath, GivesNoStoreAndAMessageNamingThePath) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUnusablePath, ::testing::ValuesIn(kUnusablePaths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string integrityOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string answer = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        if (sqlite3_step(check) == SQLITE_ROW) {
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+TEST_F(SqliteStoreTest, ABatchIsStoredWholeOrNotAtAll) {
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    store->setInt("CoinCountSaveKey", 900);
+    // Another program's trigger refuses the last write of the purchase, after the first two
+    // have gone through.
+    runSql(file_,
+           "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'saveKeyChoosen' "
+           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    std::vector<std::string> heard;
+    store->setWriteListener([&](std::string_view key, int) { heard.emplace_back(key); });
+    bool stored = false;
+
+    SettingsStore::Batch purchase;
+    purchase.setInt("CoinCountSaveKey", 400);
+    purchase.setInt("saveKeySkins1", 1);
+    purchase.setInt("saveKeyChoosen", 1);
+    purchase.onStored([&] { stored = true; });
+    EXPECT_FALSE(store->commit(purchase));
+
+    EXPECT_EQ(store->getInt("CoinCountSaveKey", 0), 900);
+    EXPECT_FALSE(store->hasKey("saveKeySkins1"));
+    EXPECT_EQ(readWithOwnConnection(file_, "CoinCountSaveKey"), 900);
+    EXPECT_EQ(readWithOwnConnection(file_, "saveKeySkins1"), std::nullopt);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(stored);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("saveKeySkins1"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("refused by the test"), std::string::npos) << errors_[0];
+
+    runSql(file_, "DROP TRIGGER refuse");
+    EXPECT_TRUE(store->commit(purchase));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"CoinCountSaveKey", "saveKeySkins1", "saveKeyChoosen"}));
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(readWithOwnConnection(file_, "saveKeyChoosen"), 1);
+    EXPECT_EQ(readWithOwnConnection(file_, "CoinCountSaveKey"), 400);
+}
+
+TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstHoldsTheStoreIsRefusedAsInUse) {
+    auto first = open();
+    ASSERT_NE(first, nullptr);
+    first->setInt("CoinCountSaveKey", 70);
+    const std::string bytes = readBytes(file_);
+
+    std::string error;
+    bool inUse = false;
+    EXPECT_EQ(SqliteStore::open(file_, log_, &error, &inUse), nullptr);
+    EXPECT_TRUE(inUse);
+    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
+    EXPECT_EQ(readBytes(file_), bytes);
+
+    first.reset();
+    auto again = open();
+    ASSERT_NE(again, nullptr) << "closing the store releases it";
+    EXPECT_EQ(again->getInt("CoinCountSaveKey", 0), 70);
+}
+
+// A store of ours that cannot be used as it stands: it is refused and left as it was, never
+// moved aside. `spoil` may return something to hold while the store opens.
+struct UntouchedFile {
+    const char* name;
+    // Root reads and writes files whatever their mode, so those cases run without it.
+    bool withoutRootOnly;
+    std::function<std::shared_ptr<void>(const fs::path& file)> spoil;
+};
+
+const UntouchedFile kUntouchedFiles[] = {
+    {"ModeZero", true,
+     [](const fs::path& file) {
+         fs::permissions(file, fs::perms::none);
+         return nullptr;
+     }},
+    {"ReadOnlyFile", true,
+     [](const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_read);
+         return nullptr;
+     }},
+    {"ReadOnlyFolder", true,
+     [](const fs::path& file) {
+         fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         // Put back so that the test's folder can be removed.
+         return std::shared_ptr<void>(nullptr, [folder = file.parent_path()](void*) {
+             fs::permissions(folder, fs::perms::owner_all);
+         });
+     }},
+    {"LockedByAnotherProgram", false,
+     [](const fs::path& file) -> std::shared_ptr<void> {
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+         return std::shared_ptr<void>(db,
+                                      [](void* raw) { sqlite3_close(static_cast<sqlite3*>(raw)); });
+     }},
+};
+
+class SqliteStoreUntouchedFile : public SqliteStoreTest,
+                                 public ::testing::WithParamInterface<UntouchedFile> {};
+
+TEST_P(SqliteStoreUntouchedFile, IsRefusedAndLeftAsItWas) {
+    if (GetParam().withoutRootOnly && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may read and write any file; the read-only mount below stands in";
+    }
+    {
+        auto store = open();
+        ASSERT_NE(store, nullptr);
+        store->setInt("CoinCountSaveKey", 1234);
+    }
+    const std::string bytes = readBytes(file_);
+    {
+        const std::shared_ptr<void> held = GetParam().spoil(file_);
+        std::string error;
+        EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
+        EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file_), bytes);
+    EXPECT_TRUE(othersInDirectory().empty()) << "the player's file was moved aside";
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(readWithOwnConnection(file_, "CoinCountSaveKey"), 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUntouchedFile, ::testing::ValuesIn(kUntouchedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, AFifoAtThePathIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
+    EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(file_));
+}
+
+class SqliteStoreOnATinyDisk : public SqliteStoreTest {
+protected:
+    void SetUp() override {
+        std::string why;
+        disk_ = testing_support::TinyDisk::mount(dir_.path() / "disk", 256, &why);
+        if (!disk_) {
+            GTEST_SKIP() << why;
+        }
+        file_ = disk_->path() / "settings.sqlite";
+    }
+
+    std::unique_ptr<testing_support::TinyDisk> disk_;
+};
+
+TEST_F(SqliteStoreOnATinyDisk, AFullDiskRefusesABatchAndChangesNothing) {
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    store->setInt("CoinCountSaveKey", 3000);
+    disk_->fill();
+
+    SettingsStore::Batch purchase;
+    purchase.setInt("CoinCountSaveKey", 2500);
+    purchase.setInt("saveKeySkins1", 1);
+    purchase.setInt("saveKeyChoosen", 1);
+    EXPECT_FALSE(store->commit(purchase));
+    EXPECT_EQ(store->getInt("CoinCountSaveKey", 0), 3000);
+    EXPECT_FALSE(store->hasKey("saveKeySkins1"));
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.back().find("full"), std::string::npos) << errors_.back();
+
+    disk_->makeRoom();
+    EXPECT_TRUE(store->commit(purchase)) << "the store goes on once there is room again";
+    store.reset();
+    EXPECT_EQ(integrityOf(file_), "ok");
+    EXPECT_EQ(readWithOwnConnection(file_, "CoinCountSaveKey"), 2500);
+    EXPECT_EQ(readWithOwnConnection(file_, "saveKeySkins1"), 1);
+}
+
+TEST_F(SqliteStoreOnATinyDisk, AStoreOnAFullOrReadOnlyDiskIsRefusedAndLeftAsItWas) {
+    {
+        auto store = open();
+        ASSERT_NE(store, nullptr);
+        store->setInt("CoinCountSaveKey", 3000);
+    }
+    const std::string bytes = readBytes(file_);
+    disk_->fill();
+    std::string error;
+    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
+    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    EXPECT_EQ(readBytes(file_), bytes);
+
+    disk_->makeRoom();
+    ASSERT_TRUE(disk_->makeReadOnly());
+    error.clear();
+    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
+    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    EXPECT_EQ(readBytes(file_), bytes);
+    EXPECT_TRUE(errors_.empty()) << "nothing was moved aside";
+}
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class EnvironmentGuard {
