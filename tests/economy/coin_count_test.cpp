@@ -1,10 +1,11 @@
-// The coin wallet: a stored balance without bounds, changed by Add and Dec, each change
+// The coin wallet: a stored balance within the int range, changed by Add and Dec, each change
 // stored before it is announced, and the coin labels that show it and own the announcement.
 
 #include "economy/coin_count.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST_F(CoinWallet, SpendingMoreThanTheBalanceStoresANegativeBalanceShownWithAMin
     CoinCount::Add(-15);
     EXPECT_EQ(shown(coins), "-75") << "a negative Add lowers the balance";
     EXPECT_EQ(tracedBalances(), (std::vector<int>{40, -60, -75}));
+}
+
+TEST_F(CoinWallet, TheBalanceStopsAtTheEndsOfTheIntRangeInsteadOfWrapping) {
+    CoinCount& coins = label("Coins");
+    run->bringToLife();
+    run.frames(1);
+    CoinCount::Add(2147483600);
+    CoinCount::Add(200);
+    EXPECT_EQ(CoinCount::Get(), INT_MAX);
+    EXPECT_EQ(shown(coins), "2147483647");
+    CoinCount::Dec(INT_MAX);
+    CoinCount::Dec(INT_MAX);
+    CoinCount::Dec(INT_MIN);
+    EXPECT_EQ(CoinCount::Get(), 1) << "INT_MIN spent is 2147483648 gained";
+    CoinCount::Dec(INT_MAX);
+    CoinCount::Dec(INT_MAX);
+    EXPECT_EQ(CoinCount::Get(), INT_MIN);
+}
+
+TEST_F(CoinWallet, AChangeTheStoreRefusesKeepsTheBalanceAndIsNotAnnounced) {
+    CoinCount& coins = label("Coins");
+    run->bringToLife();
+    run.frames(1);
+    CoinCount::Add(30);
+    run.store.refusing = true;
+    CoinCount::Add(50);
+    EXPECT_EQ(CoinCount::Get(), 30);
+    EXPECT_EQ(shown(coins), "30");
+    EXPECT_EQ(tracedBalances(), (std::vector<int>{30}));
 }
 
 TEST_F(CoinWallet, HandlersReadTheStoredNewBalanceAndAChangeByZeroIsAnnounced) {

@@ -329,6 +329,29 @@ TEST_F(SkinShop, BuyingWithTooFewCoinsDoesNothing) {
     EXPECT_TRUE(sent(from).empty());
 }
 
+TEST_F(SkinShop, APurchaseTheStoreRefusesChargesNothingAndOwnsNothing) {
+    withBalance(300);
+    touch(2);
+    const std::size_t from = mark();
+    run->store.refusing = true;
+    buy();
+    EXPECT_EQ(CoinCount::Get(), 300);
+    EXPECT_EQ(coinTraces(from), 0);
+    EXPECT_EQ(stored("saveKeySkins2"), -1);
+    EXPECT_FALSE(Skins::IsOpened(&cell(2)));
+    EXPECT_TRUE(plateShown(2));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(2));
+    EXPECT_TRUE(sent(from).empty());
+    ASSERT_FALSE(run->logLines.empty());
+    EXPECT_NE(run->logLines.back().find("no coins were charged"), std::string::npos);
+
+    run->store.refusing = false;
+    buy();
+    EXPECT_EQ(CoinCount::Get(), 50) << "the shop goes on once the store takes it";
+    EXPECT_TRUE(marked(2));
+}
+
 TEST_F(SkinShop, TheOwnedKeyOfAnIndexOwnsTheSkinAtThatPlace) {
     withBalance(0, {{"saveKeySkins3", 1}});
     EXPECT_TRUE(Skins::IsOpened(&cell(3)));

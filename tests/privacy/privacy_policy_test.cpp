@@ -282,6 +282,27 @@ TEST(PrivacyPolicy, AnalyticsStayDroppedUntilThePlayerAcceptsAndStopAtOnceOnWith
     EXPECT_EQ(run.analytics().size(), 2u);
 }
 
+TEST(PrivacyPolicy, AnAnswerTheStoreRefusesAcceptsNothingAndTheWindowStaysOpen) {
+    PrivacyRun run;
+    PrivacyScene scene = run.start();
+    scene.agreeToggle->setIsOn(true);
+    scene.adsToggle->setIsOn(false);
+    run.store.refusing = true;
+    scene.window->Agree();
+    run.frames(1);
+    EXPECT_FALSE(PrivacyPolicy::PrivacyPolicyIsAgree.get());
+    EXPECT_FALSE(run.store.hasKey("PersonalizedAds_SaveKey")) << "neither half of the answer";
+    EXPECT_FALSE(run.store.hasKey("PrivacyAgree_SaveKey"));
+    EXPECT_TRUE(scene.window->isOpen());
+    EXPECT_TRUE(scene.agreeButton->activeSelf());
+
+    run.store.refusing = false;
+    scene.window->Agree();
+    EXPECT_TRUE(PrivacyPolicy::PrivacyPolicyIsAgree.get());
+    EXPECT_FALSE(PrivacyPolicy::isPersonalizedAds.get());
+    EXPECT_EQ(run.store.getInt("PersonalizedAds_SaveKey", 1), 0);
+}
+
 TEST(PrivacyPolicy, OpeningAgainAfterAcceptanceSendsTheEventAndOffersTheAdsChoiceAndWithdrawal) {
     PrivacyRun run({{"PrivacyAgree_SaveKey", 1}});
     PrivacyScene scene = run.start();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +144,13 @@ TEST_F(Scenes, EveryOrderlyQuitCountsASessionThatLaterRunsRead) {
         run->frames(1);
         EXPECT_EQ(run->store.getInt(ScenesController::saveKey_session, 0), session);
     }
+}
+
+TEST_F(Scenes, TheSessionCountStopsAtTheLargestInt) {
+    start(0, quickAds(), {{std::string(ScenesController::saveKey_session), INT_MAX}});
+    (*run)->quit();
+    run->frames(1);
+    EXPECT_EQ(ScenesController::GetSession(), INT_MAX);
 }
 
 TEST_F(Scenes, ScenesThatComeAndGoWithoutAQuitCountNoSession) {

@@ -3,6 +3,7 @@
 // random source and a silent developer log that remembers its lines; on request, a
 // simulated ad network of its own.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,32 @@ public:
     }
 };
 
+// The run's store: in memory, refusing every change while `refusing` is set, as a full
+// disk does.
+class TestStore final : public platform::SettingsStore {
+public:
+    bool refusing = false;
+    int getInt(std::string_view key, int defaultValue) const override {
+        const auto found = values_.find(key);
+        return found == values_.end() ? defaultValue : found->second;
+    }
+    bool hasKey(std::string_view key) const override { return values_.contains(key); }
+
+protected:
+    bool writeAll(const Writes& writes) override {
+        if (refusing)
+            return false;
+        for (const auto& [key, value] : writes)
+            values_.insert_or_assign(key, value);
+        return true;
+    }
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+};
+
 struct TestEngine {
-    platform::MemoryStore store;
+    TestStore store;
     platform::DevLog log;
     platform::Random random{12345};
     ScriptedStrongRandom strongRandom;

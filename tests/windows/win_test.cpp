@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,32 @@ TEST(WinWindow, TheFirstFinishEverEndsTheLessonCountsTheRaceAndShowsTheChosenSki
                               static_cast<float>(chosen.asset()->height)}));
     EXPECT_TRUE(race.win().isOpen());
     EXPECT_FLOAT_EQ(race.engine().timeScale(), 0);
+}
+
+TEST(WinWindow, AFinishTheStoreRefusesPaysNothingCountsNothingAndKeepsTheLesson) {
+    AuthoredRaceRun race({{std::string(starhop::Tutorial::saveKey), 0}});
+    race.frames(2);
+    const std::size_t from = race.traceMark();
+    race.run->store.refusing = true;
+    race.finish(0);
+    EXPECT_EQ(race.events(from), (std::vector<std::string>{"EV_WIN_0", "EV_WIN_0_1"}));
+    EXPECT_EQ(race.stored(starhop::Tutorial::saveKey), 0);
+    EXPECT_EQ(Win::GetWinKatka(), 0);
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(race.win().reward->text, "0") << "nothing was paid";
+    EXPECT_TRUE(race.win().isOpen()) << "the game goes on";
+}
+
+TEST(WinWindow, TheCountAndTheBalanceStopAtTheLargestInt) {
+    AuthoredRaceRun race({{std::string(Win::saveKey_winkatka), INT_MAX},
+                          {std::string(CoinCount::saveKey), 2147483600}});
+    race.frames(2);
+    race.finish(0);
+    EXPECT_EQ(Win::GetWinKatka(), INT_MAX);
+    EXPECT_EQ(balance(), INT_MAX);
+    const std::size_t from = race.traceMark();
+    race.press("Win.Continue");
+    EXPECT_EQ(race.events(from).front(), "EV_EAR_2147483647_200");
 }
 
 TEST(WinWindow, TheCountIsTheFinishedRacesBeforeThisOne) {
