@@ -1,0 +1,221 @@
+// The crash drill of the settings store: the real program buys skins and finishes races
+// on a store file, and is killed (SIGKILL) at random moments.
+// After every kill the file must pass SQLite's integrity check and hold exactly the state
+// after some whole number of those actions, as an uninterrupted run of the same script
+// shows them frame by frame: never coins charged without the skin, never a finish counted
+// without its coins, never a value going back. STARHOP_KILL_TRIALS sets the number of
+// kills (scripts/kill-drill runs a thousand).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using State = std::map<std::string, long long>;
+
+// Four purchases in the shop, opened in the first frame before the autoplay can start the
+// race, then the races: each action a transaction of its own, the first finish (of the
+// lesson's race) also ending the lesson.
+constexpr const char* kScript = R"([
+    {"at": 0, "press": "Window.Open"},
+    {"at": 0.05, "press": "SkinItem.BuyOrChoose", "index": 1},
+    {"at": 0.1, "press": "Skins.onClick_Buy"},
+    {"at": 0.15, "press": "SkinItem.BuyOrChoose", "index": 2},
+    {"at": 0.2, "press": "Skins.onClick_Buy"},
+    {"at": 0.25, "press": "SkinItem.BuyOrChoose", "index": 3},
+    {"at": 0.3, "press": "Skins.onClick_Buy"},
+    {"at": 0.35, "press": "SkinItem.BuyOrChoose", "index": 4},
+    {"at": 0.4, "press": "Skins.onClick_Buy"},
+    {"at": 0.45, "press": "Window.Close"}
+])";
+
+void exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+        << (message != nullptr ? message : "");
+}
+
+// Opened read-write, as the game opens it, so that a transaction cut short rolls back.
+// Empty, with the answer in *integrity, when the file cannot be read.
+State readStore(const fs::path& file, std::string* integrity) {
+    State state;
+    *integrity = "cannot open";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &rows, nullptr) == SQLITE_OK &&
+            sqlite3_step(rows) == SQLITE_ROW)
+            *integrity = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        sqlite3_finalize(rows);
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            state[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                sqlite3_column_int64(rows, 1);
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return state;
+}
+
+std::string describe(const State& state) {
+    std::string text;
+    for (const auto& [key, value] : state)
+        text += key + "=" + std::to_string(value) + " ";
+    return text;
+}
+
+int trials() {
+    const char* asked = std::getenv("STARHOP_KILL_TRIALS");
+    return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
+}
+
+class StoreKillDrill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(seed_.c_str(), &db), SQLITE_OK);
+        exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)");
+        exec(db,
+             "INSERT INTO settings VALUES ('CoinCountSaveKey', 5000), "
+             "('PrivacyAgree_SaveKey', 1)");
+        sqlite3_close(db);
+        std::ofstream(dir_.path() / "script.json") << kScript;
+        const std::string state = "XDG_STATE_HOME=" + (dir_.path() / "state").string();
+        const std::string data = "XDG_DATA_HOME=" + (dir_.path() / "data").string();
+        environment_ = {state, data};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (std::string_view(*variable).rfind("XDG_", 0) != 0)
+                environment_.emplace_back(*variable);
+    }
+
+    // A run of the script on a fresh copy of the seed store; the caller waits for it.
+    pid_t start(const fs::path& store, const std::string& trace) {
+        fs::copy_file(seed_, store, fs::copy_options::overwrite_existing);
+        std::vector<std::string> args = {STARHOP_BIN,
+                                         "--headless",
+                                         "--store",
+                                         store.string(),
+                                         "--seed",
+                                         "5",
+                                         "--autoplay",
+                                         "--races",
+                                         "3",
+                                         "--script",
+                                         (dir_.path() / "script.json").string(),
+                                         "--trace",
+                                         trace};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment_)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = -1;
+        EXPECT_EQ(posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        return child;
+    }
+
+    // The states of an uninterrupted run: the seed's, then one after each frame that
+    // stored something, in order.
+    std::vector<State> statesOfAWholeRun(Clock::duration* took) {
+        const fs::path store = dir_.path() / "whole.sqlite";
+        const fs::path trace = dir_.path() / "whole.jsonl";
+        const Clock::time_point began = Clock::now();
+        const pid_t child = start(store, trace.string());
+        int status = 0;
+        waitpid(child, &status, 0);
+        *took = Clock::now() - began;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        std::string integrity;
+        std::vector<State> states = {readStore(seed_, &integrity)};
+        std::ifstream lines(trace);
+        long long frame = -1;
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            if (event["ev"] != "store")
+                continue;
+            if (event["frame"] != frame) {
+                states.push_back(states.back());
+                frame = event["frame"];
+            }
+            states.back()[event["key"]] = event["value"];
+        }
+        EXPECT_EQ(readStore(store, &integrity), states.back()) << "the trace tells every write";
+        return states;
+    }
+
+    testing_support::TempDir dir_{"starhop-kill-drill"};
+    fs::path seed_ = dir_.path() / "seed.sqlite";
+    std::vector<std::string> environment_;
+};
+
+TEST_F(StoreKillDrill, AKilledRunLeavesAWholeStateFromBeforeOrAfterEachAction) {
+    Clock::duration whole{};
+    const std::vector<State> states = statesOfAWholeRun(&whole);
+    // Seed, four purchases, three finishes.
+    ASSERT_EQ(states.size(), 8u);
+    ASSERT_EQ(states.back().at("saveKey_winkatka"), 3);
+    ASSERT_EQ(states.back().at("saveKeySkins4"), 1);
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
+    const fs::path store = dir_.path() / "killed.sqlite";
+    std::set<std::size_t> reached;
+    int failures = 0;
+    const int count = trials();
+    for (int trial = 0; trial < count; ++trial) {
+        const pid_t child = start(store, "/dev/null");
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        std::string integrity;
+        const State found = readStore(store, &integrity);
+        const auto match = std::find(states.begin(), states.end(), found);
+        if (integrity != "ok" || match == states.end()) {
+            if (++failures <= 3)
+                ADD_FAILURE() << "kill " << trial << ": integrity " << integrity << ", state "
+                              << describe(found);
+            continue;
+        }
+        reached.insert(static_cast<std::size_t>(match - states.begin()));
+    }
+    std::cout << "[ drill    ] " << count << " kills, " << failures << " failures, "
+              << reached.size() << " of " << states.size() << " states met\n";
+    EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
