@@ -4,12 +4,14 @@
 // keyboard for the tap and back keys, takes screenshots and reads the page's trace.
 
 import { mkdirSync, rmSync } from "node:fs";
-import { writeFile } from "node:fs/promises";
+import { appendFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 
 import { launchBrowser, query, root, servePage } from "../web/support.mjs";
 
 export const shotsDir = path.join(root, "build/e2e/browser");
+// The page's trace, kept for whoever reads a failure.
+const tracePath = path.join(root, "build/e2e/browser-trace.jsonl");
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const userAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
   "Chrome/120.0.0.0 Mobile Safari/537.36";
@@ -25,6 +27,7 @@ export class BrowserGame {
 
   async open(options) {
     rmSync(shotsDir, { recursive: true, force: true });
+    rmSync(tracePath, { force: true });
     mkdirSync(shotsDir, { recursive: true });
     this.site = await servePage();
     this.browser = await launchBrowser();
@@ -67,6 +70,7 @@ export class BrowserGame {
   async readTrace() {
     const lines = await this.page.evaluate((from) => window.starhopTrace.slice(from), this.offset);
     this.offset += lines.length;
+    if (lines.length) await appendFile(tracePath, lines.map((line) => JSON.stringify(line) + "\n").join(""));
     return lines;
   }
 
@@ -95,7 +99,8 @@ export class BrowserGame {
   }
 
   describe() {
-    return `browser: last screenshot ${this.lastShot ?? "none"}; console errors: ${JSON.stringify(this.errors)}`;
+    return `browser: last screenshot ${this.lastShot ?? "none"}; trace ${tracePath}; ` +
+      `console errors: ${JSON.stringify(this.errors)}`;
   }
 
   async stop() {

@@ -16,8 +16,9 @@ export const gameBin = path.join(root, "build/bin/starhop");
 export const shotsDir = path.join(root, "build/e2e/desktop");
 // The game's folder: its store, trace and stderr, left for whoever reads a failure.
 const runDir = path.join(root, "build/e2e/desktop-run");
-// Debian's ImageMagick; a `convert` earlier on PATH may be another program.
+// Debian's ImageMagick, by path: a `convert` earlier on PATH may be another program.
 const convertBin = "/usr/bin/convert";
+const importBin = "/usr/bin/import";
 
 export const screen = { width: 540, height: 960 };
 
@@ -138,7 +139,7 @@ export class DesktopGame {
   }
 
   async shot(name) {
-    const { stdout } = await run("import", ["-display", this.x.display, "-window", "root", "-depth", "8", "rgb:-"],
+    const { stdout } = await run(importBin, ["-display", this.x.display, "-window", "root", "-depth", "8", "rgb:-"],
       { env: this.env, encoding: "buffer", maxBuffer: 1 << 24 });
     const file = path.join(shotsDir, `${name}.png`);
     await new Promise((resolve, reject) => {

@@ -58,7 +58,7 @@ export class Journey {
         seconds: 60,
         every: 0.05,
         meanwhile: async (g, elapsed) => {
-          if (g.racing && elapsed - tapped >= rhythm) {
+          if (this.player.mayTap && elapsed - tapped >= rhythm) {
             tapped = elapsed;
             await this.player.tapRace();
           }
@@ -177,26 +177,29 @@ export class Journey {
     assert.ok(this.traced(since, (l) => l.ev === "ad" && l.kind === "rewarded" && l.what === "rewarded").length,
       "the video ended without its reward");
     await player.until("the last chance to close", (g) => !g.scene.windows.includes("LastChance"), { seconds: 5 });
+    since = this.game.lines.findLastIndex((l) => l.ev === "window" && l.type === "LastChance");
     await sleep(settle);
     const goesOn = await this.shot("race-goes-on");
     this.changed(video, goesOn, "the race coming back after the video", 0.3);
-    const hops = this.game.scene.hops;
-    await player.until("the racer to hop on a tap after the video", (g) => g.scene.hops > hops, {
-      seconds: 10, every: 0.6, meanwhile: async () => player.tapRace(),
-    });
-    await player.until("the racer to land", (g) => g.lines.findLast((l) => l.racer === "Player")?.ev !== "hop" || g.topWindow,
-      { seconds: 5 });
+    // The racer is back where it exploded and flies on to its point, maybe the finish; no
+    // tap is needed, and none is made, for a second death would end the race at once.
+    await player.until("the race to go on after the video", (g) =>
+      g.since(since).some((l) => l.ev === "arrive" || l.ev === "hop"), { seconds: 10 });
+    assert.equal(this.game.scene.deaths, 1, "the racer died again without a tap after the video");
+    if (this.game.scene.finished || this.game.topWindow === "Win") {
+      await player.until("the win window", (g) => g.topWindow === "Win");
+      await this.leaveAndStartAgain("finish");
+      await player.until("the racers to connect", (g) => g.scene.connected && !g.topWindow, { seconds: 10 });
+    }
 
     // Restart from the pause window: the interstitial, closed by the back key, and the start
     // screen (not a quit: the back key is the ad's alone while it is up).
-    if (!this.game.topWindow) {
-      await player.pressUntil("Pause.Open", "the pause window", (g) => g.topWindow === "Pause");
-      await sleep(settle);
-    }
+    await player.pressUntil("Pause.Open", "the pause window", (g) => g.topWindow === "Pause");
+    await sleep(settle);
     const loads = this.game.loads;
     await this.shot("before-restart");
-    await player.pressUntil(this.game.topWindow === "LastChance" ? "LastChance.Restart" : "Pause.Restart",
-      "the interstitial after Restart", (g) => g.scene.ad?.kind === "interstitial" || g.loads > loads);
+    await player.pressUntil("Pause.Restart", "the interstitial after Restart",
+      (g) => g.scene.ad?.kind === "interstitial" || g.loads > loads);
     assert.equal(this.game.loads, loads, "Restart reloaded the race without the interstitial");
     await sleep(settle);
     const restartCard = await this.shot("restart-card");
@@ -236,7 +239,9 @@ export class Journey {
     await player.look();
     const hopped = this.traced(since, (l) => l.ev === "hop" && l.racer === "Player");
     assert.deepEqual(hopped, [], "Space behind the pause window reached the race");
-    const scale = this.traced(since, (l) => l.ev === "timescale").at(-1);
-    assert.equal(scale?.value, 1, "time did not run again after the pause window closed");
+    const lines = this.game.since(since);
+    const closed = lines.findIndex((l) => l.ev === "window" && l.type === "Pause" && l.state === "close");
+    const scale = lines.slice(closed).find((l) => l.ev === "timescale");
+    assert.equal(scale?.value, 1, "time did not run again when the pause window closed");
   }
 }

@@ -92,10 +92,6 @@ export class GameState {
   }
 }
 
-export function describeLine(line) {
-  return JSON.stringify(line);
-}
-
 // Share of pixels whose colour differs clearly between two pictures of the same size,
 // within a rectangle of the screen when one is given. A picture may have fewer pixels than
 // the screen: `scale` of them a screen pixel.
@@ -119,12 +115,11 @@ export function differingShare(a, b, rect) {
 
 export class Player {
   // `map` is the UiMap for the driver's screen size.
-  constructor(driver, map, { stuckSeconds = 20, log = () => {} } = {}) {
+  constructor(driver, map, { stuckSeconds = 20 } = {}) {
     this.driver = driver;
     this.map = map;
     this.game = new GameState();
     this.stuckSeconds = stuckSeconds;
-    this.log = log;
     this.lastNews = now();
   }
 
@@ -134,22 +129,26 @@ export class Player {
     for (const line of lines) {
       this.game.feed(line);
       if (line.ev !== "log") this.lastNews = now();
+      if (line.ev === "window" || line.ev === "scene" || (line.ev === "ad" && line.kind !== "banner"))
+        this.screenChanged = now();
     }
     return lines;
   }
 
+  // Whether a person would tap the race now: it runs, and what covered it went a moment ago.
+  get mayTap() {
+    return this.game.racing && now() - (this.screenChanged ?? 0) >= 0.3;
+  }
+
   async press(handler, options) {
-    this.log(`press ${handler}`);
     await this.driver.click(centre(this.map.button(handler, options)));
   }
 
   async tick(field) {
-    this.log(`tick ${field}`);
     await this.driver.click(centre(this.map.toggle(field)));
   }
 
   async closeAd() {
-    this.log("close the ad");
     await this.driver.click(centre(this.map.adClose));
   }
 
@@ -158,7 +157,7 @@ export class Player {
   }
 
   failure(what) {
-    const tail = this.game.lines.filter((line) => line.ev !== "log").slice(-25).map(describeLine).join("\n");
+    const tail = this.game.lines.filter((line) => line.ev !== "log").slice(-25).map((line) => JSON.stringify(line)).join("\n");
     return new Error(`${what}\n${this.driver.describe()}\nthe trace's last lines:\n${tail}`);
   }
 
@@ -192,13 +191,15 @@ export class Player {
   }
 
   // Plays races one after the other until `count` have ended, answering every window and
-  // ad on the way. The rhythm of taps makes the racer win some races and die in others;
-  // every few deaths the last chance is taken with a video. A game whose trace says nothing
+  // ad on the way. The rhythm of taps, quick in most races and steady in some, makes the
+  // racer die in most races and win some; every few deaths the last chance is taken with a
+  // video. A game whose trace says nothing
   // new for stuckSeconds, or a race that lasts past raceSeconds, is stuck.
-  async playRaces(count, { rhythm = 0.45, raceSeconds = 60, continueEvery = 4 } = {}) {
+  async playRaces(count, { rhythms = [0.15, 0.15, 0.6], raceSeconds = 60, continueEvery = 10 } = {}) {
     const played = { races: 0, wins: 0, deaths: 0, continues: 0, interstitials: 0 };
     const target = this.game.racesEnded + count;
     let scene = null;
+    let rhythm = rhythms[0];
     let raceBegan = 0;
     let lastAct = -Infinity;
     let lastTap = -Infinity;
@@ -216,18 +217,21 @@ export class Player {
       if (s !== scene) {
         if (scene?.finished) ++played.wins;
         scene = s;
+        rhythm = rhythms[game.loads % rhythms.length];
         raceBegan = t;
         deathsAnswered = 0;
         ad = null;
         ticked = false;
       }
       if (t - raceBegan > raceSeconds) throw this.failure(`stuck: a race lasted more than ${raceSeconds} s`);
-      const patient = t - lastAct >= 1.5;
+      // A person answers what came up once it has settled, and tries again if nothing
+      // happened.
+      const changed = this.screenChanged ?? 0;
+      const patient = t - changed >= 0.3 && (t - lastAct >= 1.5 || changed > lastAct);
       if (s.ad) {
         if (s.ad !== ad) {
           ad = s.ad;
           if (ad.kind === "interstitial") ++played.interstitials;
-          lastAct = t - 1;  // a person sees the card before reaching for its button
         }
         // A video runs to its end; an interstitial is closed by its button or, every other
         // time, by the back key.
@@ -241,7 +245,6 @@ export class Player {
         if (top === "LastChance" && s.deaths > deathsAnswered) {
           deathsAnswered = s.deaths;
           ++played.deaths;
-          lastAct = t - 1;
           if (!s.continued && played.deaths % continueEvery === 1) {
             ++played.continues;
             lastAct = t + 2;  // the video is asked for; its card comes in a moment
@@ -269,7 +272,7 @@ export class Player {
           lastAct = t;
           await this.press("GameController.StartGame");
         }
-      } else if (game.racing && t - lastTap >= rhythm) {
+      } else if (this.mayTap && t - lastTap >= rhythm) {
         lastTap = t;
         await this.tapRace();
       }

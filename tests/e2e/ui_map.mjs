@@ -56,14 +56,16 @@ export class UiMap {
     return this.data.adCard;
   }
 
-  // Where a finger taps the race: on the tap area, clear of every button that the race
-  // screen shows (the pause button, the start screen's own); windows are not up then.
+  // Where a finger taps the race: on the tap area, clear of every button of the scene, so
+  // that a tap made as a window goes away (its panel still takes pointers while it fades
+  // out) presses nothing, and above the banner at the bottom.
   get racePoint() {
-    const raceButtons = this.data.buttons.filter((b) =>
-      b.bindings.some((binding) => /^(Pause\.Open|GameController\.|Window\.Open|Settings\.Open|BrivaneAdsUI\.)/.test(binding.handler)));
-    for (const [fx, fy] of [[0.5, 0.62], [0.5, 0.5], [0.3, 0.6], [0.7, 0.6], [0.5, 0.4]]) {
-      const point = { x: this.width * fx, y: this.height * fy };
-      if (inside(this.data.tapArea, point) && !raceButtons.some((b) => inside(b.rect, point))) return point;
+    const taken = [...this.data.buttons, ...this.data.toggles].map((b) => b.rect);
+    for (let fy = 0.6; fy <= 0.85; fy += 0.05) {
+      for (const fx of [0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8]) {
+        const point = { x: this.width * fx, y: this.height * fy };
+        if (inside(this.data.tapArea, point) && !taken.some((rect) => inside(rect, point))) return point;
+      }
     }
     throw new Error("no clear place to tap the race");
   }
