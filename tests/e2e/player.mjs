@@ -193,8 +193,8 @@ export class Player {
   // Plays races one after the other until `count` have ended, answering every window and
   // ad on the way. The rhythm of taps, quick in most races and steady in some, makes the
   // racer die in most races and win some; every few deaths the last chance is taken with a
-  // video. A game whose trace says nothing
-  // new for stuckSeconds, or a race that lasts past raceSeconds, is stuck.
+  // video. A game whose trace says nothing new for stuckSeconds, or a race that lasts past
+  // raceSeconds, is stuck.
   async playRaces(count, { rhythms = [0.15, 0.15, 0.6], raceSeconds = 60, continueEvery = 10 } = {}) {
     const played = { races: 0, wins: 0, deaths: 0, continues: 0, interstitials: 0 };
     const target = this.game.racesEnded + count;
