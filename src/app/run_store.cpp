@@ -9,7 +9,7 @@ RunStore playOnMemoryStore(platform::DevLog& log, const std::string& why, bool i
     log.error(why + "; this run plays on a memory store and keeps nothing");
     RunStore instead = RunStore::of(std::make_unique<platform::MemoryStore>());
     instead.notice = inUse ? "The game is already running: progress of this run will not be kept."
-                           : "Progress cannot be saved: progress of this run will not be kept.";
+                           : "The game cannot save here: progress of this run will not be kept.";
     return instead;
 }
 
