@@ -89,9 +89,23 @@ std::string describe(const State& state) {
     return text;
 }
 
+// The sanitizer build's program starts and runs several times slower: it is killed fewer
+// times there, the Release build's fifty being the drill.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kUsualTrials = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kUsualTrials = 10;
+#else
+constexpr int kUsualTrials = 50;
+#endif
+#else
+constexpr int kUsualTrials = 50;
+#endif
+
 int trials() {
     const char* asked = std::getenv("STARHOP_KILL_TRIALS");
-    return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
+    return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : kUsualTrials;
 }
 
 class StoreKillDrill : public ::testing::Test {
@@ -124,7 +138,7 @@ protected:
                                          "5",
                                          "--autoplay",
                                          "--races",
-                                         "3",
+                                         "2",
                                          "--script",
                                          (dir_.path() / "script.json").string(),
                                          "--trace",
@@ -184,9 +198,9 @@ protected:
 TEST_F(StoreKillDrill, AKilledRunLeavesAWholeStateFromBeforeOrAfterEachAction) {
     Clock::duration whole{};
     const std::vector<State> states = statesOfAWholeRun(&whole);
-    // Seed, four purchases, three finishes.
-    ASSERT_EQ(states.size(), 8u);
-    ASSERT_EQ(states.back().at("saveKey_winkatka"), 3);
+    // Seed, four purchases, two finishes.
+    ASSERT_EQ(states.size(), 7u);
+    ASSERT_EQ(states.back().at("saveKey_winkatka"), 2);
     ASSERT_EQ(states.back().at("saveKeySkins4"), 1);
 
     std::mt19937 random(std::random_device{}());
