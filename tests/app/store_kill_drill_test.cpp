@@ -4,7 +4,7 @@
 // after some whole number of those actions, as an uninterrupted run of the same script
 // shows them frame by frame: never coins charged without the skin, never a finish counted
 // without its coins, never a value going back. STARHOP_KILL_TRIALS sets the number of
-// kills (scripts/kill-drill runs a thousand).
+// kills (scripts/kill-drill runs a thousand), five runs at a time.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,23 +89,9 @@ std::string describe(const State& state) {
     return text;
 }
 
-// The sanitizer build's program starts and runs several times slower: it is killed fewer
-// times there, the Release build's fifty being the drill.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kUsualTrials = 10;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kUsualTrials = 10;
-#else
-constexpr int kUsualTrials = 50;
-#endif
-#else
-constexpr int kUsualTrials = 50;
-#endif
-
 int trials() {
     const char* asked = std::getenv("STARHOP_KILL_TRIALS");
-    return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : kUsualTrials;
+    return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
 }
 
 class StoreKillDrill : public ::testing::Test {
@@ -190,6 +176,10 @@ protected:
         return states;
     }
 
+    fs::path storeOf(int run) const {
+        return dir_.path() / ("killed-" + std::to_string(run) + ".sqlite");
+    }
+
     testing_support::TempDir dir_{"starhop-kill-drill"};
     fs::path seed_ = dir_.path() / "seed.sqlite";
     std::vector<std::string> environment_;
@@ -206,26 +196,41 @@ TEST_F(StoreKillDrill, AKilledRunLeavesAWholeStateFromBeforeOrAfterEachAction) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
-    const fs::path store = dir_.path() / "killed.sqlite";
     std::set<std::size_t> reached;
     int failures = 0;
     const int count = trials();
-    for (int trial = 0; trial < count; ++trial) {
-        const pid_t child = start(store, "/dev/null");
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-
-        std::string integrity;
-        const State found = readStore(store, &integrity);
-        const auto match = std::find(states.begin(), states.end(), found);
-        if (integrity != "ok" || match == states.end()) {
-            if (++failures <= 3)
-                ADD_FAILURE() << "kill " << trial << ": integrity " << integrity << ", state "
-                              << describe(found);
-            continue;
+    // Several runs side by side, each on a store of its own and killed at its own moment,
+    // keep the drill short even where the program starts slowly (the sanitizer build).
+    constexpr int kSideBySide = 5;
+    for (int first = 0; first < count; first += kSideBySide) {
+        const int runs = std::min(kSideBySide, count - first);
+        std::vector<pid_t> children;
+        std::vector<std::pair<long long, int>> moments;
+        const Clock::time_point began = Clock::now();
+        for (int run = 0; run < runs; ++run) {
+            children.push_back(start(storeOf(run), "/dev/null"));
+            moments.emplace_back(moment(random), run);
         }
-        reached.insert(static_cast<std::size_t>(match - states.begin()));
+        std::sort(moments.begin(), moments.end());
+        for (const auto& [at, run] : moments) {
+            std::this_thread::sleep_until(began + std::chrono::microseconds(at));
+            kill(children[static_cast<std::size_t>(run)], SIGKILL);
+        }
+        for (const pid_t child : children)
+            waitpid(child, nullptr, 0);
+
+        for (int run = 0; run < runs; ++run) {
+            std::string integrity;
+            const State found = readStore(storeOf(run), &integrity);
+            const auto match = std::find(states.begin(), states.end(), found);
+            if (integrity != "ok" || match == states.end()) {
+                if (++failures <= 3)
+                    ADD_FAILURE() << "kill " << first + run << ": integrity " << integrity
+                                  << ", state " << describe(found);
+                continue;
+            }
+            reached.insert(static_cast<std::size_t>(match - states.begin()));
+        }
     }
     std::cout << "[ drill    ] " << count << " kills, " << failures << " failures, "
               << reached.size() << " of " << states.size() << " states met\n";
