@@ -16,6 +16,8 @@ std::string_view describe(InputRefusal refusal) {
             return "ad on screen";
         case InputRefusal::BehindWindow:
             return "behind a window";
+        case InputRefusal::WindowClosing:
+            return "window closing";
         case InputRefusal::AnotherPress:
             return "another press this frame";
         case InputRefusal::NoTapArea:
@@ -34,6 +36,8 @@ InputRefusal Input::press(Component& target) {
         return InputRefusal::AdOnScreen;
     if (liesBehindWindow(engine_, target.gameObject()))
         return InputRefusal::BehindWindow;
+    if (liesOnClosingWindow(engine_, target.gameObject()))
+        return InputRefusal::WindowClosing;
     if (pressedThisFrame_)
         return InputRefusal::AnotherPress;
     pressedThisFrame_ = true;

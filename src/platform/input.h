@@ -5,6 +5,7 @@
 //
 //                        ad on screen     window open                nothing open
 //   press on a widget    refused          only widgets on its panel  taken
+//                                         (a closing window: none)
 //   tap key              refused          refused                    the race's tap area
 //   back key             closes the ad    the game sees it held      the game sees it held
 //   ad's close button    closes the ad    -                          -
@@ -33,9 +34,10 @@ public:
     virtual void onPointerDown() = 0;
 };
 
-enum class InputRefusal { None, AdOnScreen, BehindWindow, AnotherPress, NoTapArea };
+enum class InputRefusal { None, AdOnScreen, BehindWindow, WindowClosing, AnotherPress, NoTapArea };
 
-// "ad on screen", "behind a window", "another press this frame", "no tap area".
+// "ad on screen", "behind a window", "window closing", "another press this frame",
+// "no tap area".
 std::string_view describe(InputRefusal refusal);
 
 class Input {

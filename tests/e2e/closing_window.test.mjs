@@ -18,9 +18,7 @@ after(async () => {
   await game?.stop();
 });
 
-test("a tap right after Resume, where Restart was drawn, does not restart the race", {
-  skip: "the closing pause window's panel still takes pointers during its close animation",
-}, async () => {
+test("a tap right after Resume, where Restart was drawn, does not restart the race", async () => {
   const map = await loadUiMap(screen.width, screen.height);
   game = await DesktopGame.start(["--seed", "7", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1"]);
   const player = new Player(game, map);

@@ -62,7 +62,8 @@ protected:
         platform::GameObject& window = engine.createObject("window");
         panel = &engine.createObject("panel", &window);
         ok = &engine.createObject("ok", panel).addComponent<platform::Button>();
-        window.addComponent<platform::WindowAnimator>().panel = panel;
+        animator = &window.addComponent<platform::WindowAnimator>();
+        animator->panel = panel;
         panel->setActive(false);
         probe = &engine.createObject("probe").addComponent<BackKeyProbe>();
         race->PointerDown.add({}, [this] { ++taps; });
@@ -86,6 +87,7 @@ protected:
     platform::TapArea* race = nullptr;
     platform::Button* start = nullptr;
     platform::GameObject* panel = nullptr;
+    platform::WindowAnimator* animator = nullptr;
     platform::Button* ok = nullptr;
     BackKeyProbe* probe = nullptr;
     int taps = 0;
@@ -155,6 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
                     GateCase{"BackKeyClosesTheAd", Kind::BackKey, Screen::AdOnScreen,
                              InputRefusal::None, false, true}),
     [](const testing::TestParamInfo<GateCase>& info) { return info.param.name; });
+
+// Closed, the window fades out on screen for a while: a finger that lands where its
+// buttons were presses nothing of it, and the race behind is the race's again.
+TEST_F(Gate, AClosingWindowTakesNoInput) {
+    panel->setActive(true);
+    animator->Play("Open");
+    run.frames(30);
+    animator->Play("Close");
+    run.frames(1);
+    ASSERT_TRUE(panel->activeInHierarchy()) << "still fading out";
+    EXPECT_EQ(input().press(*ok), InputRefusal::WindowClosing);
+    EXPECT_EQ(input().tapKey(), InputRefusal::None);
+    run.frames(1);
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(taps, 1);
+}
 
 TEST_F(Gate, TakesOnePressAFrame) {
     EXPECT_EQ(input().press(*start), InputRefusal::None);

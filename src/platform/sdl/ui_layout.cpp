@@ -191,6 +191,7 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
     layout.pixelsPerUnit = referenceScale(width, height);
     const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
     layout.modalPanel = frontWindowPanel(engine);
+    layout.closingPanels = closingWindowPanels(engine);
     Walker walker(engine, layout, options);
     for (const GameObject* root : engine.roots())
         walker.visit(*root, screen, {}, Warp{}, 1, Clip{});
@@ -207,6 +208,9 @@ void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit) {
         if (!it->shows(x, y) || !it->object->activeInHierarchy())
             continue;
         if (panel && !it->object->liesUnder(*panel))
+            continue;
+        if (std::any_of(layout.closingPanels.begin(), layout.closingPanels.end(),
+                        [&](const GameObject* closing) { return it->object->liesUnder(*closing); }))
             continue;
         if (visit(*it))
             return;

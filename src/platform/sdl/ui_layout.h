@@ -65,6 +65,8 @@ struct UiLayout {
     // The front-most window's panel while a window is up: only what lies on it takes
     // pointers.
     const GameObject* modalPanel = nullptr;
+    // The panels of closing windows: drawn while they fade, but they take no pointers.
+    std::vector<const GameObject*> closingPanels;
 };
 
 struct LayoutOptions {

@@ -58,9 +58,25 @@ const GameObject* frontWindowPanel(const Engine& engine) {
     // order is their panels'.
     const GameObject* front = nullptr;
     for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>())
-        if (const GameObject* panel = animator->panel.get(); panel && panel->activeInHierarchy())
+        if (const GameObject* panel = animator->panel.get();
+            panel && panel->activeInHierarchy() && !animator->closing())
             front = panel;
     return front;
+}
+
+std::vector<const GameObject*> closingWindowPanels(const Engine& engine) {
+    std::vector<const GameObject*> panels;
+    for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>())
+        if (const GameObject* panel = animator->panel.get(); panel && animator->closing())
+            panels.push_back(panel);
+    return panels;
+}
+
+bool liesOnClosingWindow(const Engine& engine, const GameObject& object) {
+    for (const GameObject* panel : closingWindowPanels(engine))
+        if (object.liesUnder(*panel))
+            return true;
+    return false;
 }
 
 bool liesBehindWindow(const Engine& engine, const GameObject& object) {

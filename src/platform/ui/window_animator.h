@@ -36,6 +36,8 @@ public:
     // 0 when a clip begins, 1 when it has ended.
     float progress() const { return progress_; }
     bool playing() const { return playing_; }
+    // The window is on its way out: its panel is still drawn, fading, but takes no input.
+    bool closing() const { return playing_ && state_ == "Close"; }
 
 protected:
     void onFrame() override;
@@ -48,11 +50,15 @@ private:
     bool playing_ = false;
 };
 
-// The panel of the front-most window on screen, if one is: the last in hierarchy order of
-// the windows whose panel is shown. A window is modal: while it is up only what lies on
-// its panel takes input.
+// The panel of the front-most window up, if one is: the last in hierarchy order of the
+// windows whose panel is shown and not closing. A window is modal: while it is up only what
+// lies on its panel takes input.
 const GameObject* frontWindowPanel(const Engine& engine);
 // Whether a window is up and the object does not lie on its panel.
 bool liesBehindWindow(const Engine& engine, const GameObject& object);
+// The panels of the windows playing their closing animation.
+std::vector<const GameObject*> closingWindowPanels(const Engine& engine);
+// Whether the object lies on a closing window, which takes no input.
+bool liesOnClosingWindow(const Engine& engine, const GameObject& object);
 
 }  // namespace platform
