@@ -32,11 +32,12 @@ struct HandlerKey {
 
 template <class... Args>
 class Callback {
-  public:
+public:
     template <class C>
     void add(C* owner, void (C::*method)(Args...)) {
         std::weak_ptr<void> life;
-        if constexpr (requires { owner->lifeToken(); }) life = owner->lifeToken();
+        if constexpr (requires { owner->lifeToken(); })
+            life = owner->lifeToken();
         append(Handler{HandlerKey::of(owner, method), std::move(life),
                        [owner, method](Args... args) { (owner->*method)(args...); }});
     }
@@ -69,7 +70,7 @@ class Callback {
     bool empty() const { return !handlers_ || handlers_->empty(); }
     std::size_t size() const { return handlers_ ? handlers_->size() : 0; }
 
-  private:
+private:
     struct Handler {
         Handler(HandlerKey k, std::weak_ptr<void> l, std::function<void(Args...)> f)
             : key(k), owned(!l.expired()), life(std::move(l)), fn(std::move(f)) {}

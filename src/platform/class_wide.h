@@ -8,25 +8,25 @@
 namespace platform {
 
 class ClassWideBase {
-  public:
+public:
     ClassWideBase(const ClassWideBase&) = delete;
     ClassWideBase& operator=(const ClassWideBase&) = delete;
 
     // Puts every class-wide value of the program back to its default.
     static void resetAll();
 
-  protected:
+protected:
     ClassWideBase();
     ~ClassWideBase() = default;
     virtual void reset() = 0;
 
-  private:
+private:
     ClassWideBase* next_ = nullptr;
 };
 
 template <class T>
 class ClassWide final : public ClassWideBase {
-  public:
+public:
     ClassWide() = default;
     template <class... Args>
     explicit ClassWide(Args&&... args) : initial_(args...), value_(std::forward<Args>(args)...) {}
@@ -42,7 +42,7 @@ class ClassWide final : public ClassWideBase {
         return *this;
     }
 
-  private:
+private:
     void reset() override { value_ = initial_; }
 
     T initial_{};

@@ -13,7 +13,7 @@ namespace platform {
 class Collider2D;
 
 class Component {
-  public:
+public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -32,7 +32,7 @@ class Component {
     // Calls fn once after the given seconds of scaled time, unless the object is gone.
     RoutineHandle callAfter(float scaledSeconds, std::function<void()> fn);
 
-  protected:
+protected:
     friend class Engine;
     friend class GameObject;
     friend class Collider2D;
@@ -53,7 +53,7 @@ class Component {
     virtual void onSceneLoaded() {}
     virtual void onTriggerEnter(Collider2D& /*other*/) {}
 
-  private:
+private:
     GameObject* object_ = nullptr;
     std::size_t slot_ = 0;  // place in the engine's list of created components
     bool created_ = false;

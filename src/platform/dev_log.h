@@ -18,7 +18,7 @@ namespace platform {
 enum class LogLevel { Info, Error };
 
 class DevLog {
-  public:
+public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     // Whether stderr gets colour is decided here, from whether it is a terminal now.
@@ -34,7 +34,7 @@ class DevLog {
     // Tests and the runner may silence stderr; the listener still hears every line.
     void setEchoToStderr(bool echo);
 
-  private:
+private:
     void write(LogLevel level, std::string_view text);
 
     std::mutex mutex_;  // guards the two settings and keeps lines whole and in one order

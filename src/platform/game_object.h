@@ -16,7 +16,7 @@ class GameObject;
 
 // Where an object stands: position, rotation about z and scale, local to its parent.
 class Transform {
-  public:
+public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 position() const;
@@ -43,7 +43,7 @@ class Transform {
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
 
-  private:
+private:
     friend class Engine;
     friend class GameObject;
 
@@ -56,7 +56,7 @@ class Transform {
 };
 
 class GameObject {
-  public:
+public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -110,7 +110,7 @@ class GameObject {
     const std::weak_ptr<void>& lifeToken() const { return lifeWeak_; }
     bool destroyRequested() const { return destroyRequested_; }
 
-  private:
+private:
     friend class Engine;
     friend class Transform;
 

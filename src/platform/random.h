@@ -11,7 +11,7 @@
 namespace platform {
 
 class Random {
-  public:
+public:
     Random();  // seeded from the operating system
     explicit Random(std::uint32_t seed);
 
@@ -21,12 +21,12 @@ class Random {
     // A float from min to max, both ends included.
     float range(float min, float max);
 
-  private:
+private:
     std::mt19937 engine_;
 };
 
 class StrongRandom {
-  public:
+public:
     virtual ~StrongRandom() = default;
     virtual void fill(std::span<std::uint8_t> bytes) = 0;
     std::uint8_t byte();
@@ -34,7 +34,7 @@ class StrongRandom {
 
 // Reads the operating system's random bytes (getrandom).
 class SystemStrongRandom final : public StrongRandom {
-  public:
+public:
     void fill(std::span<std::uint8_t> bytes) override;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 
 template <class T>
 class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target) {
@@ -35,7 +35,7 @@ class Ref {
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-  private:
+private:
     T* target_ = nullptr;
     std::weak_ptr<void> life_;
 };

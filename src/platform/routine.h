@@ -27,7 +27,7 @@ struct WaitState {
 };
 
 class Routine {
-  public:
+public:
     struct promise_type {
         WaitState wait;
         Routine get_return_object() {
@@ -48,7 +48,7 @@ class Routine {
     }
     Handle release() { return std::exchange(handle_, {}); }
 
-  private:
+private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -89,7 +89,7 @@ struct WaitUntil : detail::WaitAwaiter<WaitUntil> {
 
 // A kept handle to a started routine; stopping a routine that has ended does nothing.
 class RoutineHandle {
-  public:
+public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<bool> stop) : stop_(std::move(stop)) {}
     void stop() const {
@@ -101,7 +101,7 @@ class RoutineHandle {
         return flag && !*flag;
     }
 
-  private:
+private:
     std::weak_ptr<bool> stop_;
 };
 
@@ -109,7 +109,7 @@ struct Clock;
 
 // Holds every running routine and resumes those whose wait has ended, in start order.
 class RoutineScheduler {
-  public:
+public:
     RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -122,7 +122,7 @@ class RoutineScheduler {
     void stopAll();
     std::size_t running() const { return entries_.size(); }
 
-  private:
+private:
     struct Entry {
         Routine::Handle handle;
         std::weak_ptr<void> ownerLife;

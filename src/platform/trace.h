@@ -10,7 +10,7 @@ namespace platform {
 using TraceFields = nlohmann::ordered_json;
 
 class TraceSink {
-  public:
+public:
     virtual ~TraceSink() = default;
     virtual void write(const nlohmann::ordered_json& line) = 0;
 };

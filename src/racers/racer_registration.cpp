@@ -90,7 +90,6 @@ Refusal checkCamera(const CameraController& camera) {
 }  // namespace
 
 void registerRacerComponents(platform::ComponentRegistry& registry) {
-
     registry.record<CharacterData>("CharacterData")
         .field("Velocity", &CharacterData::Velocity)
         .field("FinishColor", &CharacterData::FinishColor);

@@ -19,13 +19,13 @@ namespace {
 std::vector<std::string> journal;
 
 class Probe : public Component, public platform::PointerTarget {
-  public:
+public:
     explicit Probe(std::string name) : name_(std::move(name)) {}
     std::function<void(Probe&)> onFrameDo;
 
     void onPointerDown() override { note("input"); }
 
-  protected:
+protected:
     void onCreated() override { note("created"); }
     void onEnabled() override { note("enabled"); }
     void onFirstFrame() override { note("first"); }
@@ -40,13 +40,13 @@ class Probe : public Component, public platform::PointerTarget {
     void onQuit() override { note("quit"); }
     void onTriggerEnter(platform::Collider2D&) override { note("contact"); }
 
-  private:
+private:
     void note(const char* step) { journal.push_back(name_ + "." + step); }
     std::string name_;
 };
 
 class FrameContract : public testing::Test {
-  protected:
+protected:
     void SetUp() override { journal.clear(); }
 
     // A scene of named objects, each with one probe; "-name" is inactive.

@@ -9,16 +9,16 @@
 namespace platform {
 
 class Collider2D : public Component {
-  public:
+public:
     ~Collider2D() override;
 
     const std::string& tag() const { return gameObject().tag(); }
 
-  protected:
+protected:
     void onCreated() override;
     virtual ShapeId addShape(PhysicsWorld& world, Vec2 position) = 0;
 
-  private:
+private:
     friend class Engine;
     // Puts the shape where the object stands; an inactive object has no shape.
     void sync();
@@ -29,21 +29,21 @@ class Collider2D : public Component {
 };
 
 class CircleCollider2D final : public Collider2D {
-  public:
+public:
     float radius = 0.5f;
     Vec2 offset;
 
-  private:
+private:
     float largestScale() const;
     ShapeId addShape(PhysicsWorld& world, Vec2 position) override;
 };
 
 class BoxCollider2D final : public Collider2D {
-  public:
+public:
     Vec2 size{1, 1};
     Vec2 offset;
 
-  private:
+private:
     ShapeId addShape(PhysicsWorld& world, Vec2 position) override;
 };
 
