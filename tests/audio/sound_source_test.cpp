@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/headless_sound.h"
+#include "platform/kept_records.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -97,6 +98,17 @@ TEST(SoundOutput, AnInstalledOutputServesTheSourcesOfTheRun) {
     source.Play();
     EXPECT_EQ(mixer.played.size(), 1u);
     EXPECT_TRUE(HeadlessSound::ofRun().played.empty());
+}
+
+TEST_F(SoundSources, ALongRunRemembersOnlyTheNewestSoundsPlayed) {
+    for (int i = 0; i < 5000; ++i) {
+        source.volume = static_cast<float>(i % 100) / 100;
+        source.Play();
+    }
+    const auto& played = HeadlessSound::ofRun().played;
+    EXPECT_GE(played.size(), platform::kKeptRecords);
+    EXPECT_LE(played.size(), 2 * platform::kKeptRecords);
+    EXPECT_FLOAT_EQ(played.back().volume, 0.99f) << "the newest is last";
 }
 
 }  // namespace

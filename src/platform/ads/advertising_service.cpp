@@ -1,5 +1,7 @@
 #include "platform/ads/advertising_service.h"
 
+#include "platform/kept_records.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -43,6 +45,7 @@ void AdvertisingService::recordRequest(AdKind kind, const std::string& unitId,
     assert(initialised_ && "the advertising service loads nothing before it is initialised");
     requests_.push_back(AdRequestRecord{
         .kind = kind, .unitId = unitId, .request = request, .at = network_.queue().now()});
+    keepNewest(requests_);
     traceAdRequested(AdSource::Ads, kind, &request);
 }
 

@@ -42,7 +42,8 @@ public:
     // The same object at every call.
     RewardedVideoAd& rewardedVideo() { return rewarded_; }
 
-    // Every load asked of the service, oldest first.
+    // The loads asked of the service lately, oldest first: at least the newest
+    // kKeptRecords (kept_records.h).
     const std::vector<AdRequestRecord>& requests() const { return requests_; }
     // The banners that still exist, oldest first: a backend draws those on screen.
     std::vector<std::shared_ptr<const BannerAd>> banners() const;

@@ -1,6 +1,7 @@
 #include "platform/audio/headless_sound.h"
 
 #include "platform/engine.h"
+#include "platform/kept_records.h"
 
 namespace platform {
 namespace {
@@ -13,6 +14,7 @@ public:
     void play(const Sound& clip, float volume, float pitch, bool loop) override {
         const double now = engine().clock().realTime;
         output_.played.push_back({source_, clip.name(), volume, pitch, loop, now});
+        keepNewest(output_.played);
         endsAt_ = loop ? -1 : now + output_.lengthOf(clip.name());
         playing_ = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound output of a run without a mixer: it plays nothing and remembers what it was
-// asked to play. A clip counts as playing for its length in real time.
+// asked to play lately (at least the newest kKeptRecords of kept_records.h). A clip counts
+// as playing for its length in real time.
 
 #include <map>
 #include <memory>

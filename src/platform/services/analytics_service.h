@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kept_records.h"
+
 namespace platform {
 
 class AnalyticsService {
@@ -18,12 +20,16 @@ public:
     static AnalyticsService& none();
 };
 
-// Remembers the events in order: for tests and headless runs.
+// Remembers the events lately sent, oldest first (at least the newest kKeptRecords): for
+// tests and headless runs.
 class MemoryAnalytics final : public AnalyticsService {
 public:
     std::vector<std::string> events;
 
-    void logEvent(std::string_view name) override { events.emplace_back(name); }
+    void logEvent(std::string_view name) override {
+        events.emplace_back(name);
+        keepNewest(events);
+    }
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include "ad_fixture.h"
 #include "platform/component.h"
+#include "platform/kept_records.h"
 
 using ad_testing::AdRun;
 using ad_testing::behaviourOf;
@@ -125,6 +126,17 @@ TEST(AdLoading, EveryRequestIsRecordedAndTracedWithItsNpaExtra) {
               R"("what":"requested","npa":"1"})");
     EXPECT_EQ(lines[1]["npa"], "0");
     EXPECT_TRUE(lines[2]["npa"].is_null());
+}
+
+TEST(AdLoading, ALongRunRemembersOnlyTheNewestRequests) {
+    AdRun ads;
+    ads.ads().initialise("app");
+    for (int i = 0; i < 3000; ++i)
+        ads.ads().rewardedVideo().load(gameRequest(i % 2 ? "1" : "0"), "video-unit");
+    const auto& requests = ads.ads().requests();
+    EXPECT_GE(requests.size(), platform::kKeptRecords);
+    EXPECT_LE(requests.size(), 2 * platform::kKeptRecords);
+    EXPECT_EQ(requests.back().request.extra("npa"), "1") << "the newest is last";
 }
 
 TEST(AdLoading, AnUntracedRunWritesNoLines) {
