@@ -1,10 +1,8 @@
 #include "app/session.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "app/autoplay.h"
 #include "app/game_components.h"
@@ -21,6 +19,7 @@
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/settings_store.h"
+#include "platform/text_file.h"
 #include "platform/ui/toggle.h"
 #include "privacy/privacy_policy.h"
 
@@ -29,15 +28,6 @@ namespace {
 
 void say(const std::string& message) {
     std::cerr << "starhop: " << message << "\n";
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -92,9 +82,10 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     registerGameComponents(p->registry);
     std::vector<ScriptAction> actions;
     if (options.scriptPath) {
-        std::optional<std::string> text = readFile(*options.scriptPath);
+        std::string why;
+        std::optional<std::string> text = platform::readTextFile(*options.scriptPath, why);
         if (!text) {
-            say("cannot read the script " + *options.scriptPath);
+            say("cannot read the script " + *options.scriptPath + " (" + why + ")");
             return nullptr;
         }
         const platform::ComponentRegistry& registry = p->registry;
