@@ -50,14 +50,9 @@ target_compile_definitions(starhop_web_headers INTERFACE FMT_HEADER_ONLY)
 set(STARHOP_COMMON_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string>
     <vector>)
 
-# What only the desktop has: the settings file, libcurl, the opener of links, files for
-# analytics and crash reports, and the desktop's own entry point and services.
-set(STARHOP_DESKTOP_ONLY
-    "/src/platform/sdl/|/src/platform/store/sqlite_store.cpp$|/src/platform/web/curl_web_service.cpp$|/src/platform/web/desktop_device.cpp$|/src/platform/services/(desktop_|fatal_signal|scripted_crash|state_directory)[a-z_]*.cpp$|/src/app/(main|desktop_services).cpp$")
-
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "${STARHOP_DESKTOP_ONLY}")
-add_library(starhop_platform STATIC ${PLATFORM_SOURCES})
+# The browser's backend (local storage, fetch, the page's device) in place of the desktop's.
+file(GLOB BROWSER_SOURCES CONFIGURE_DEPENDS src/platform/browser/*.cpp)
+add_library(starhop_platform STATIC ${PLATFORM_SOURCES} ${BROWSER_SOURCES})
 target_include_directories(starhop_platform PUBLIC src)
 target_link_libraries(starhop_platform PUBLIC starhop_web_headers PRIVATE box2d::box2d)
 target_compile_definitions(starhop_platform PUBLIC STARHOP_ASSETS_DIR="/assets")
@@ -69,15 +64,12 @@ add_library(starhop_game STATIC ${GAME_SOURCES})
 target_link_libraries(starhop_game PUBLIC starhop_platform)
 target_precompile_headers(starhop_game PRIVATE ${STARHOP_COMMON_HEADERS})
 
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 add_library(starhop_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(starhop_sdl PUBLIC starhop_platform
     PRIVATE SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
             SDL2_mixer::SDL2_mixer-static)
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX "${STARHOP_DESKTOP_ONLY}")
-add_executable(starhop ${APP_SOURCES})
+add_executable(starhop ${APP_SOURCES} ${STARHOP_APP_BROWSER})
 target_link_libraries(starhop PRIVATE starhop_game starhop_sdl
     SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static)

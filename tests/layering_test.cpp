@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -67,32 +68,46 @@ TEST(Layering, TheEngineLayerIncludesNoGameCode) {
 }
 
 // The game's folders meet the outside world only through the engine layer's interfaces:
-// never a library's own header, and never one of a backend.
+// never a library's own header, and never one of a backend's folders.
 TEST(Layering, TheGameIncludesNoLibraryAndNoBackend) {
-    const std::regex outside(
-        R"(^<(SDL|box2d/|sqlite3|curl/|spdlog/|emscripten))"
-        R"(|^"platform/(sdl|browser)/)"
-        R"(|^"platform/store/sqlite_store\.h")"
-        R"(|^"platform/web/(curl_web_service|desktop_device)\.h")"
-        R"(|^"platform/services/(desktop_|fatal_signal_report|state_directory))");
+    const std::regex outside(R"(^<(SDL|box2d/|sqlite3|curl/|spdlog/|emscripten))"
+                             R"(|^"platform/(headless|desktop|browser|sdl)/)");
     for (std::string_view folder : kGameFolders)
         EXPECT_EQ(offending(includesUnder(kSource / folder), outside), std::vector<std::string>{})
             << folder;
 }
 
-// The screen backends' libraries stay in their folders: the rest of the engine layer runs
-// headless and in the tests.
-TEST(Layering, OnlyTheScreenBackendsIncludeSdlOrEmscripten) {
-    std::vector<Include> engineLayer;
-    for (const Include& include : includesUnder(kSource / "platform")) {
-        const std::string folder = include.file.begin()->string() == "platform"
-                                       ? std::next(include.file.begin())->string()
-                                       : std::string();
-        if (folder != "sdl" && folder != "browser")
-            engineLayer.push_back(include);
+// The folder of src/platform/ that a file of the engine layer is in: "desktop" for
+// platform/desktop/sqlite_store.cpp, empty for platform/engine.cpp.
+std::string platformFolder(const Include& include) {
+    const std::vector<fs::path> parts(include.file.begin(), include.file.end());
+    return parts.size() > 2 ? parts[1].string() : std::string();
+}
+
+// Each library of a platform stays in its backend's folder, and the rest of the engine
+// layer, which runs headless and in the tests, includes none of those folders.
+TEST(Layering, EachPlatformStaysInItsBackendsFolder) {
+    struct Library {
+        std::string_view name;
+        std::regex pattern;
+        std::vector<std::string_view> folders;  // those that may include it
+    };
+    const std::vector<Library> libraries{
+        {"SDL or emscripten", std::regex(R"(^<(SDL|emscripten))"), {"sdl", "browser"}},
+        {"SQLite or curl", std::regex(R"(^<(sqlite3|curl/))"), {"desktop"}},
+        {"a platform's backend",
+         std::regex(R"(^"platform/(desktop|browser|sdl)/)"),
+         {"desktop", "browser", "sdl"}},
+    };
+    const std::vector<Include> includes = includesUnder(kSource / "platform");
+    for (const Library& library : libraries) {
+        std::vector<Include> outside;
+        for (const Include& include : includes)
+            if (std::find(library.folders.begin(), library.folders.end(),
+                          platformFolder(include)) == library.folders.end())
+                outside.push_back(include);
+        EXPECT_EQ(offending(outside, library.pattern), std::vector<std::string>{}) << library.name;
     }
-    EXPECT_EQ(offending(engineLayer, std::regex(R"(^<(SDL|emscripten))")),
-              std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "platform/audio/sound_output.h"
 #include "platform/dev_log.h"
 #include "platform/scene/assets.h"
-#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/game_screen.h"
 #include "platform/sdl/mixer_sound.h"
 #include "platform/sdl/offscreen_canvas.h"
 
@@ -85,10 +85,10 @@ Desktop options:
 
 int runDesktop(const Options& options, const DesktopOptions& desktop) {
     std::string whyNot;
-    auto window = platform::sdl::DesktopWindow::open({.width = desktop.width,
-                                                      .height = desktop.height,
-                                                      .assetsRoot = platform::assetsDirectory()},
-                                                     whyNot);
+    auto window = platform::sdl::GameScreen::open({.width = desktop.width,
+                                                   .height = desktop.height,
+                                                   .assetsRoot = platform::assetsDirectory()},
+                                                  whyNot);
     if (!window) {
         Options standIn = options;
         standIn.headless = true;
@@ -115,7 +115,7 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
         platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
 
     int exitCode = 0;
-    platform::sdl::DesktopWindow& shown = *window;
+    platform::sdl::GameScreen& shown = *window;
     std::unique_ptr<Session> session = Session::open(
         options, window.get(), exitCode,
         [&shown](const std::string& text) { shown.showNotice(text); }, true);

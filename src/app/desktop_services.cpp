@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/desktop/curl_web_service.h"
+#include "platform/desktop/desktop_analytics.h"
+#include "platform/desktop/desktop_crash_reporter.h"
+#include "platform/desktop/desktop_device.h"
+#include "platform/desktop/sqlite_store.h"
+#include "platform/desktop/state_directory.h"
 #include "platform/dev_log.h"
 #include "platform/sdl/picture.h"
-#include "platform/services/desktop_analytics.h"
-#include "platform/services/desktop_crash_reporter.h"
-#include "platform/services/state_directory.h"
-#include "platform/store/sqlite_store.h"
-#include "platform/web/curl_web_service.h"
-#include "platform/web/desktop_device.h"
 
 namespace starhop::app {
 

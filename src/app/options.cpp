@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/device.h"
-#include "platform/web/web_config.h"
+#include "platform/net/web_config.h"
 
 namespace starhop::app {
 namespace {

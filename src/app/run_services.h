@@ -10,10 +10,10 @@
 
 #include "app/options.h"
 #include "platform/device.h"
+#include "platform/net/web_service.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/store/settings_store.h"
-#include "platform/web/web_service.h"
 
 namespace platform {
 class Assets;

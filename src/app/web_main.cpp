@@ -21,7 +21,7 @@
 #include "platform/browser/browser_device.h"
 #include "platform/dev_log.h"
 #include "platform/scene/assets.h"
-#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/game_screen.h"
 #include "platform/sdl/mixer_sound.h"
 
 namespace {
@@ -54,7 +54,7 @@ EM_JS(int, js_page_height, (), { return window.innerHeight; });
 
 struct PageRun {
     Options options;
-    std::unique_ptr<platform::sdl::DesktopWindow> window;
+    std::unique_ptr<platform::sdl::GameScreen> window;
     std::unique_ptr<platform::sdl::MixerSound> mixer;
     std::unique_ptr<Session> session;
     double lastMs = 0;
@@ -120,10 +120,10 @@ int playOnPage(const Options& options) {
     auto run = std::make_unique<PageRun>();
     run->options = options;
     std::string whyNot;
-    run->window = platform::sdl::DesktopWindow::open({.width = js_page_width(),
-                                                      .height = js_page_height(),
-                                                      .assetsRoot = platform::assetsDirectory()},
-                                                     whyNot);
+    run->window = platform::sdl::GameScreen::open({.width = js_page_width(),
+                                                   .height = js_page_height(),
+                                                   .assetsRoot = platform::assetsDirectory()},
+                                                  whyNot);
     if (!run->window) {
         std::cerr << "starhop: " << whyNot << "\n";
         return 1;

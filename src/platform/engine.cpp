@@ -9,10 +9,10 @@
 #include "platform/ads/ad_network.h"
 #include "platform/class_wide.h"
 #include "platform/dev_log.h"
+#include "platform/net/web_service.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
-#include "platform/web/web_service.h"
 
 namespace platform {
 namespace {

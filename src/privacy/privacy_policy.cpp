@@ -4,11 +4,11 @@
 
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/net/wait_request.h"
+#include "platform/net/web_address.h"
+#include "platform/net/web_service.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/scroll_view.h"
-#include "platform/web/wait_request.h"
-#include "platform/web/web_address.h"
-#include "platform/web/web_service.h"
 #include "services/anal_helper.h"
 
 namespace starhop {

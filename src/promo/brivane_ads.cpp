@@ -3,8 +3,8 @@
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/web/wait_request.h"
-#include "platform/web/web_service.h"
+#include "platform/net/wait_request.h"
+#include "platform/net/web_service.h"
 #include "promo/brivane_ads_ui.h"
 
 namespace starhop {

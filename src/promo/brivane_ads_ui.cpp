@@ -6,9 +6,9 @@
 #include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
-#include "platform/web/links.h"
-#include "platform/web/wait_request.h"
-#include "platform/web/web_service.h"
+#include "platform/net/links.h"
+#include "platform/net/wait_request.h"
+#include "platform/net/web_service.h"
 
 namespace starhop {
 namespace {

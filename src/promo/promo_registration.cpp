@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/curve.h"
-#include "platform/web/web_config.h"
+#include "platform/net/web_config.h"
 #include "promo/brivane_ads.h"
 #include "promo/brivane_ads_ui.h"
 #include "windows/window.h"

@@ -7,7 +7,7 @@
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/web/links.h"
+#include "platform/net/links.h"
 #include "services/anal_helper.h"
 
 namespace starhop {

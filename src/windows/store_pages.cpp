@@ -5,9 +5,9 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/net/web_address.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/field_codec.h"
-#include "platform/web/web_address.h"
 
 namespace starhop {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/headless_sound.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/kept_records.h"
 #include "support/test_engine.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "platform/web/pictures.h"
-#include "platform/web/table_web_service.h"
+#include "platform/headless/table_web_service.h"
+#include "platform/net/pictures.h"
 #include "promo/promo_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/web/picture_check.h"
+#include "platform/net/picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::PictureCheck check = platform::checkPicture(fuzzing::textOf(data, size));

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/headless/table_web_service.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "platform/web/table_web_service.h"
 #include "privacy/privacy_policy.h"
 #include "race/race_builders.h"
 #include "support/test_engine.h"

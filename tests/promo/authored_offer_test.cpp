@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/desktop/curl_web_service.h"
+#include "platform/headless/table_web_service.h"
+#include "platform/net/pictures.h"
 #include "platform/ui/button.h"
-#include "platform/web/curl_web_service.h"
-#include "platform/web/pictures.h"
-#include "platform/web/table_web_service.h"
 #include "privacy/privacy_policy.h"
 #include "promo/promo_run.h"
 #include "promo_server.h"

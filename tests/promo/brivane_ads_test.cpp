@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/headless/table_web_service.h"
+#include "platform/net/pictures.h"
 #include "platform/sdl/picture.h"
-#include "platform/web/pictures.h"
-#include "platform/web/table_web_service.h"
 #include "promo/promo_run.h"
 
 namespace {

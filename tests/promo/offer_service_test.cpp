@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/web/curl_web_service.h"
+#include "platform/desktop/curl_web_service.h"
 #include "promo/promo_run.h"
 #include "promo_server.h"
 

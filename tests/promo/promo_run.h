@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/net/web_config.h"
+#include "platform/net/web_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/web/web_config.h"
-#include "platform/web/web_service.h"
 #include "promo/brivane_ads.h"
 #include "promo/brivane_ads_ui.h"
 #include "race/race_builders.h"

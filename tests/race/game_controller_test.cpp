@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/headless_sound.h"
+#include "platform/headless/headless_sound.h"
 #include "race/race_builders.h"
 #include "services/services_run.h"
 #include "windows/win.h"

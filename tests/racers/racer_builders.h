@@ -15,7 +15,7 @@
 #include "audio/audio_manager.h"
 #include "path/path_builders.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/headless_sound.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/services/desktop_crash_reporter.h"
+#include "platform/desktop/desktop_crash_reporter.h"
 #include "race/race_assets.h"
 #include "services/services_run.h"
 #include "support/temp_dir.h"

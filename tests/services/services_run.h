@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/scripted_crash_reporter.h"
 #include "platform/services/analytics_service.h"
-#include "platform/services/scripted_crash_reporter.h"
 #include "support/test_engine.h"
 
 namespace starhop::testing {

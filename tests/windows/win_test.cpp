@@ -12,7 +12,7 @@
 
 #include "economy/coin_count.h"
 #include "economy/skins.h"
-#include "platform/audio/headless_sound.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/ui/rect_transform.h"
 #include "services/google_ads.h"
 #include "windows/authored_race.h"

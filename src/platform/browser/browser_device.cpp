@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/dev_log.h"
-#include "platform/web/web_address.h"
+#include "platform/net/web_address.h"
 
 namespace {
 

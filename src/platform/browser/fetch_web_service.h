@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/web/web_service.h"
+#include "platform/net/web_service.h"
 
 struct emscripten_fetch_t;
 

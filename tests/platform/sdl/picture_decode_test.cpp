@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "platform/net/picture_check.h"
+#include "platform/net/pictures.h"
 #include "platform/sdl/picture.h"
-#include "platform/web/picture_check.h"
-#include "platform/web/pictures.h"
 
 namespace {
 

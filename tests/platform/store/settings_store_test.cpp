@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/sqlite_store.h"
 #include "platform/dev_log.h"
-#include "platform/store/sqlite_store.h"
 #include "support/temp_dir.h"
 
 namespace platform {

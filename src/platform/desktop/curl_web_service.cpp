@@ -1,0 +1,177 @@
+#include "platform/desktop/curl_web_service.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+void initialiseCurlOnce() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    assert(initialised == CURLE_OK);
+    (void)initialised;
+}
+
+}  // namespace
+
+struct CurlWebService::Worker {
+    struct Active {
+        Transfer transfer;
+        std::string body;
+        bool tooLarge = false;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+
+    explicit Worker(CurlWebService& service) : owner(service) {
+        initialiseCurlOnce();
+        multi = curl_multi_init();
+        assert(multi && "libcurl could not make a transfer set");
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        stopping = true;
+        curl_multi_wakeup(multi);
+        thread.join();
+        for (auto& [easy, entry] : active) {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+        }
+        curl_multi_cleanup(multi);
+    }
+
+    void queue(const Transfer& transfer) {
+        {
+            std::lock_guard lock(mutex);
+            incoming.push_back(transfer);
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& active = *static_cast<Active*>(user);
+        const std::size_t bytes = size * count;
+        if (active.body.size() + bytes > active.transfer.limit) {
+            // Stop reading at once: a huge answer must not fill the memory.
+            active.tooLarge = true;
+            return 0;
+        }
+        active.body.append(data, bytes);
+        return bytes;
+    }
+
+    void add(const Transfer& transfer) {
+        auto owned = std::make_unique<Active>();
+        owned->transfer = transfer;
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            owner.end(transfer, Answer::failure("libcurl could not make a transfer"));
+            return;
+        }
+        Active* a = owned.get();
+        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Starhop");
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, a);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errorText);
+        if (transfer.timeoutSeconds) {
+            const long ms = std::max(1L, std::lround(*transfer.timeoutSeconds * 1000));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+        }
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            curl_easy_cleanup(easy);
+            owner.end(transfer, Answer::failure("libcurl could not start the transfer"));
+            return;
+        }
+        active.emplace(easy, std::move(owned));
+    }
+
+    void finish(CURL* easy, CURLcode result) {
+        auto it = active.find(easy);
+        assert(it != active.end());
+        std::unique_ptr<Active> a = std::move(it->second);
+        active.erase(it);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+
+        Answer answer;
+        if (a->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            answer.error =
+                "the answer is larger than " + std::to_string(a->transfer.limit >> 20) + " MiB";
+        } else if (result != CURLE_OK) {
+            answer.error = a->errorText[0] ? a->errorText : curl_easy_strerror(result);
+        } else if (status < 200 || status >= 300) {
+            answer.error = "the server answered HTTP " + std::to_string(status);
+        } else {
+            answer.body = std::move(a->body);
+        }
+        owner.end(a->transfer, std::move(answer));
+    }
+
+    void run() {
+        while (!stopping) {
+            std::deque<Transfer> starting;
+            {
+                std::lock_guard lock(mutex);
+                starting.swap(incoming);
+            }
+            for (const Transfer& transfer : starting)
+                add(transfer);
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE)
+                    finish(message->easy_handle, message->data.result);
+            if (stopping)
+                break;
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    CurlWebService& owner;
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::atomic<bool> stopping = false;
+    std::mutex mutex;
+    std::deque<Transfer> incoming;
+    std::map<CURL*, std::unique_ptr<Active>> active;  // touched by the worker only
+};
+
+CurlWebService::CurlWebService(WebConfig config)
+    : WebService(std::move(config)), worker_(std::make_unique<Worker>(*this)) {}
+
+CurlWebService::~CurlWebService() = default;
+
+void CurlWebService::begin(const Transfer& transfer) {
+    worker_->queue(transfer);
+}
+
+std::unique_ptr<CurlWebService> openRunWebService(const Assets& assets,
+                                                  const std::optional<std::string>& promoBaseUrl) {
+    WebConfig config = loadWebConfig(assets);
+    if (promoBaseUrl)
+        config.promoBaseUrl = *promoBaseUrl;
+    return std::make_unique<CurlWebService>(std::move(config));
+}
+
+}  // namespace platform

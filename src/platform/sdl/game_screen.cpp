@@ -1,0 +1,326 @@
+#include "platform/sdl/game_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/ad_network.h"
+#include "platform/sdl/ad_banner.h"
+#include "platform/sdl/ad_card.h"
+#include "platform/sdl/frame_painter.h"
+#include "platform/sdl/pointer_gestures.h"
+
+namespace platform::sdl {
+namespace {
+
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // A video driver asked for by name (offscreen, for one) needs no display server.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// Whether the renderer draws through OpenGL that the processor emulates (Mesa's llvmpipe,
+// on a machine without a graphics card): SDL's own software renderer draws this game at a
+// third of the cost there.
+bool drawsThroughEmulatedGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        !std::string_view(info.name).starts_with("opengl"))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view device(reinterpret_cast<const char*>(name));
+    return device.find("llvmpipe") != std::string_view::npos ||
+           device.find("softpipe") != std::string_view::npos;
+}
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+// What the pointer and the keys did, pointers in drawable pixels, kept in order until the
+// frame's input step lays the interface out to see what it was done to.
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Wheel, TapKey, BackDown, BackUp };
+    Kind kind = Kind::Down;
+    SDL_FPoint at{};
+    float notches = 0;
+};
+
+struct GameScreen::Parts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePainter> painter;
+
+    std::vector<InputEvent> input;
+    PointerGestures gestures;
+    bool closed = false;
+    bool focused = true;
+    bool minimised = false;
+    bool uncovered = false;
+
+    ~Parts() {
+        painter.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window points to drawable pixels: they differ on a high-density display.
+    SDL_FPoint toPixels(float x, float y) const {
+        int pointsW = 0;
+        int pointsH = 0;
+        int pixelsW = 0;
+        int pixelsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+        if (pointsW <= 0 || pointsH <= 0)
+            return {x, y};
+        return {x * pixelsW / pointsW, y * pixelsH / pointsH};
+    }
+
+    SDL_FPoint fingerAt(const SDL_TouchFingerEvent& finger) const {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {finger.x * w, finger.y * h};
+    }
+
+    void handle(const SDL_Event& event) {
+        using Kind = InputEvent::Kind;
+        switch (event.type) {
+            case SDL_QUIT:
+                closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        uncovered = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches come as finger events of their own; SDL's copies as mouse clicks
+                // would press twice.
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.which != SDL_TOUCH_MOUSEID)
+                    input.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                                     toPixels(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                // Only a held button drags; a mouse passing over the list scrolls nothing.
+                if ((event.motion.state & SDL_BUTTON_LMASK) &&
+                    event.motion.which != SDL_TOUCH_MOUSEID)
+                    input.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
+                                                          static_cast<float>(event.motion.y))});
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.push_back({Kind::Wheel,
+                                 toPixels(static_cast<float>(event.wheel.mouseX),
+                                          static_cast<float>(event.wheel.mouseY)),
+                                 event.wheel.preciseY * flip});
+                break;
+            }
+            case SDL_FINGERDOWN:
+                input.push_back({Kind::Down, fingerAt(event.tfinger)});
+                break;
+            case SDL_FINGERMOTION:
+                input.push_back({Kind::Move, fingerAt(event.tfinger)});
+                break;
+            case SDL_FINGERUP:
+                input.push_back({Kind::Up, fingerAt(event.tfinger)});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat)
+                    break;
+                if (event.key.keysym.sym == SDLK_SPACE)
+                    input.push_back({Kind::TapKey});
+                else if (isBackKey(event.key.keysym.sym))
+                    input.push_back({Kind::BackDown});
+                break;
+            case SDL_KEYUP:
+                if (isBackKey(event.key.keysym.sym))
+                    input.push_back({Kind::BackUp});
+                break;
+            default:
+                break;
+        }
+    }
+
+    void repaint(const Engine& engine) {
+        painter->paint(engine);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+GameScreen::GameScreen(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GameScreen::~GameScreen() = default;
+
+std::unique_ptr<GameScreen> GameScreen::open(const ScreenSettings& settings, std::string& whyNot) {
+    if (!hasDisplay()) {
+        whyNot = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto parts = std::make_unique<Parts>();
+    parts->window =
+        SDL_CreateWindow("Starhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                         settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!parts->window) {
+        whyNot = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(parts->window, 200, 200);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer hands its frame straight to the window system; by default SDL
+    // would pass it through OpenGL, which costs most of a frame where that is emulated.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    parts->renderer =
+        SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (parts->renderer && !(asked && *asked) && drawsThroughEmulatedGl(parts->renderer)) {
+        SDL_DestroyRenderer(parts->renderer);
+        parts->renderer = nullptr;
+    }
+    if (!parts->renderer)
+        parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!parts->renderer) {
+        whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string icon = (settings.assetsRoot / "art" / "logo.png").string();
+    if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(parts->window, picture);
+        SDL_FreeSurface(picture);
+    }
+    parts->painter = std::make_unique<FramePainter>(parts->renderer, settings.assetsRoot);
+    return std::unique_ptr<GameScreen>(new GameScreen(std::move(parts)));
+}
+
+bool GameScreen::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        parts_->handle(event);
+    return !parts_->closed;
+}
+
+bool GameScreen::active() const {
+    return parts_->focused && !parts_->minimised;
+}
+
+void GameScreen::waitUntilActive(const Engine& engine) {
+    while (!parts_->closed && !active()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 250))
+            parts_->handle(event);
+        handleEvents();
+        if (std::exchange(parts_->uncovered, false) && !parts_->minimised)
+            parts_->repaint(engine);
+    }
+    // What was pressed while the game stood still is not for the game; a key let go then
+    // is let go for it too.
+    std::erase_if(parts_->input,
+                  [](const InputEvent& event) { return event.kind != InputEvent::Kind::BackUp; });
+}
+
+void GameScreen::showNotice(const std::string& text) {
+    parts_->painter->showNotice(text);
+}
+
+void GameScreen::pollInput(Engine& engine) {
+    Parts& p = *parts_;
+    if (p.input.empty())
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(p.renderer, &width, &height);
+    Input& gate = engine.input();
+    const UiLayout layout = layoutUi(engine, width, height);
+    for (const InputEvent& event : p.input) {
+        using Kind = InputEvent::Kind;
+        // While a full-screen ad is up it covers everything: only its close button answers.
+        const bool adShown = engine.ads() && engine.ads()->shownAd();
+        Component* press = nullptr;
+        switch (event.kind) {
+            case Kind::Down:
+                if (adShown) {
+                    if (layoutAdCard(width, height).closeButton.contains(event.at.x, event.at.y))
+                        gate.closeAd();
+                    break;
+                }
+                if (bannerAt(engine, width, height, event.at.x, event.at.y))
+                    break;
+                press = p.gestures.down(layout, event.at.x, event.at.y);
+                break;
+            case Kind::Move:
+                if (!adShown)
+                    p.gestures.move(layout, event.at.x, event.at.y);
+                break;
+            case Kind::Up:
+                if (!adShown)
+                    press = p.gestures.up(layout, event.at.x, event.at.y);
+                break;
+            case Kind::Wheel:
+                if (!adShown)
+                    p.gestures.wheel(layout, event.at.x, event.at.y, event.notches);
+                break;
+            case Kind::TapKey:
+                gate.tapKey();
+                break;
+            case Kind::BackDown:
+                gate.backKeyDown();
+                break;
+            case Kind::BackUp:
+                gate.backKeyUp();
+                break;
+        }
+        if (press)
+            gate.press(*press);
+    }
+    p.input.clear();
+}
+
+void GameScreen::draw(const Engine& engine) {
+    parts_->painter->observe(engine);
+    parts_->repaint(engine);
+}
+
+}  // namespace platform::sdl

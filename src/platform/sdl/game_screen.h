@@ -1,0 +1,49 @@
+#pragma once
+// The screen the game is played on: the desktop's window (portrait by default, resizable to
+// any shape) or the page's canvas, drawn at the display's own pixel density. As the run's
+// backend it turns clicks, touches and keys into the frame's input, through the engine's
+// input gate, and draws every frame. A click or a touch goes to the front-most button or tap
+// area under it, in a scroll view on release unless it dragged the view (the wheel scrolls
+// it too); while a full-screen ad is up only its close button answers. Space taps the tap
+// area; Escape is the back key while held. While it has lost the focus or is minimised the
+// game must stand still: active() says so.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace platform::sdl {
+
+struct ScreenSettings {
+    int width = 540;  // in screen points
+    int height = 960;
+    std::filesystem::path assetsRoot;
+};
+
+class GameScreen final : public FrameBackend {
+public:
+    // None, with the reason, when no display can show it.
+    static std::unique_ptr<GameScreen> open(const ScreenSettings& settings, std::string& whyNot);
+    ~GameScreen() override;
+
+    // Takes in what happened since the last call; false once the player has closed it.
+    bool handleEvents();
+    bool active() const;
+    // Waits until the window is active again or closed, repainting it when it is uncovered.
+    void waitUntilActive(const Engine& engine);
+
+    // A short notice over the game, as a phone shows a toast.
+    void showNotice(const std::string& text);
+
+    void pollInput(Engine& engine) override;
+    void draw(const Engine& engine) override;
+
+private:
+    struct Parts;
+    explicit GameScreen(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform::sdl
