@@ -67,8 +67,7 @@ void Autoplay::play() {
         return;
     }
     // The privacy question is the player's own: nothing is played while it is asked.
-    if (const PrivacyPolicy* policy = PrivacyPolicy::instance.get().get();
-        policy && policy->isOpen())
+    if (const PrivacyPolicy* policy = PrivacyPolicy::instance.get(); policy && policy->isOpen())
         return;
     if (pressOnce("Win.Continue") || pressOnce("LastChance.Restart"))
         return;

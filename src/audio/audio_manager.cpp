@@ -8,13 +8,13 @@ namespace starhop {
 
 void AudioManager::onCreated() {
     platform::Engine& engine = platform::engine();
-    if (instance->get() && instance->get() != this) {
+    if (instance.get() && instance.get() != this) {
         // Hidden at once so that none of its sources sounds; gone at the end of the frame.
         gameObject().setActive(false);
         engine.destroy(gameObject());
         return;
     }
-    instance = platform::Ref<AudioManager>(this);
+    instance = this;
     engine.keepAlive(gameObject());
     DisableSound(!AudioSettings::SoundIsEnable());
     DisableMusic(!AudioSettings::MusicIsEnable());

@@ -18,7 +18,7 @@ public:
     enum class MusicType { StartScreen = 0, MainMusic = 1 };
     enum class SoundType { Die = 0, Fly = 1 };
 
-    static inline platform::ClassWide<platform::Ref<AudioManager>> instance{};
+    static inline platform::ClassWideInstance<AudioManager> instance{};
     platform::Ref<platform::AudioSource> MusicSource;
     platform::Ref<platform::AudioSource> SoundSource;
     // One clip for each music type and each sound type, in the order of the types.

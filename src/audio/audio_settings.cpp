@@ -43,7 +43,7 @@ void AudioSettings::ChangeAudio(bool Switch) {
         audioData.objOFF->setActive(!on);
     if (audioData.objON)
         audioData.objON->setActive(on);
-    AudioManager* manager = AudioManager::instance->get();
+    AudioManager* manager = AudioManager::instance.get();
     if (!manager)
         return;
     const bool off = !storedOn(audioData.saveKey);
@@ -54,7 +54,7 @@ void AudioSettings::ChangeAudio(bool Switch) {
 }
 
 void PlaySound::OnClick_PlaySound() {
-    if (AudioManager* manager = AudioManager::instance->get())
+    if (AudioManager* manager = AudioManager::instance.get())
         manager->PlaySound(static_cast<AudioManager::SoundType>(SoundType), 1.0f);
 }
 

@@ -16,7 +16,7 @@ namespace starhop {
 namespace {
 
 Skins& shop() {
-    Skins* skins = Skins::instance->get();
+    Skins* skins = Skins::instance.get();
     assert(skins && "the shop is asked only in a scene that has one");
     return *skins;
 }
@@ -40,7 +40,7 @@ void send(std::string_view name, const std::string& value) {
 }  // namespace
 
 void Skins::onCreated() {
-    instance = platform::Ref<Skins>(this);
+    instance = this;
     onChanged->clear();
     Init();
 }

@@ -52,7 +52,7 @@ public:
         platform::Sprite selected;
     };
 
-    static inline platform::ClassWide<platform::Ref<Skins>> instance{};
+    static inline platform::ClassWideInstance<Skins> instance{};
     PreviewData previewData;
     SpriteData spriteData;
     platform::TemplateOf<SkinItem> skinItemTemplate;

@@ -15,7 +15,7 @@ class Point;
 
 class PathManager : public platform::Component {
 public:
-    static inline platform::ClassWide<platform::Ref<PathManager>> instance{};
+    static inline platform::ClassWideInstance<PathManager> instance{};
     std::vector<platform::Ref<Point>> points;  // start first, finish last
     // Straight distance in the plane from the start to the finish, not along the hops.
     static inline platform::ClassWide<float> pathDist{0.0f};

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/ref.h"
+
 namespace platform {
 
 class ClassWideBase {
@@ -47,6 +49,27 @@ private:
 
     T initial_{};
     T value_{};
+};
+
+// The one component of a class that the rest of the game reaches through the class: it
+// publishes itself (`instance = this;`) and reads as none once it is destroyed, or when a
+// new run begins. Declare it as `static inline ClassWideInstance<T> instance{};`.
+template <class T>
+class ClassWideInstance final : public ClassWideBase {
+public:
+    ClassWideInstance() = default;
+
+    // The live instance, or none.
+    T* get() const { return instance_.get(); }
+    ClassWideInstance& operator=(T* instance) {
+        instance_ = Ref<T>(instance);
+        return *this;
+    }
+
+private:
+    void reset() override { instance_ = nullptr; }
+
+    Ref<T> instance_;
 };
 
 }  // namespace platform

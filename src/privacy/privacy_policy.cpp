@@ -34,7 +34,7 @@ void PrivacyPolicy::ReadConsentAtProgramStart() {
 }
 
 void PrivacyPolicy::onFirstFrame() {
-    instance = platform::Ref<PrivacyPolicy>(this);
+    instance = this;
     if (const platform::WebService* web = platform::engine().web()) {
         BrivaneId = web->config().BrivaneId;
         Urls = web->config().privacyUrls;

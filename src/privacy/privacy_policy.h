@@ -23,7 +23,7 @@ namespace starhop {
 
 class PrivacyPolicy : public Window {
 public:
-    static inline platform::ClassWide<platform::Ref<PrivacyPolicy>> instance{};
+    static inline platform::ClassWideInstance<PrivacyPolicy> instance{};
 
 private:
     // The game's identifier at the maker's service, a GUID; from the web configuration.

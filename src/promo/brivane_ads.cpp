@@ -18,12 +18,12 @@ void BrivaneAds::onCreated() {
     platform::Engine& engine = platform::engine();
     // The scene that holds the loader comes back with every race. The copy of a reload
     // stands down, so that the offer is asked for once a run and a failure never retried.
-    if (BrivaneAds* first = instance->get(); first && first != this) {
+    if (BrivaneAds* first = instance.get(); first && first != this) {
         gameObject().setActive(false);
         engine.destroy(gameObject());
         return;
     }
-    instance = platform::Ref<BrivaneAds>(this);
+    instance = this;
     engine.keepAlive(gameObject());
 }
 

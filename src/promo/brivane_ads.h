@@ -31,7 +31,7 @@ protected:
     void onFirstFrame() override;
 
 private:
-    static inline platform::ClassWide<platform::Ref<BrivaneAds>> instance{};
+    static inline platform::ClassWideInstance<BrivaneAds> instance{};
 };
 
 }  // namespace starhop

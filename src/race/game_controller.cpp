@@ -33,7 +33,7 @@ void GameController::onFirstFrame() {
 }
 
 void GameController::StartGame() {
-    if (AudioManager* audio = AudioManager::instance->get())
+    if (AudioManager* audio = AudioManager::instance.get())
         audio->PlayMusic(AudioManager::MusicType::MainMusic);
     AnalHelper::SendCustomEvent("EV_START", std::to_string(Win::GetWinKatka()), false);
 

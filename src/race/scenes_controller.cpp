@@ -15,7 +15,7 @@ void reloadActiveScene() {
 }  // namespace
 
 void ScenesController::onCreated() {
-    instance = platform::Ref<ScenesController>(this);
+    instance = this;
 }
 
 void ScenesController::onLateFrame() {
@@ -33,7 +33,7 @@ void ScenesController::onQuit() {
 }
 
 void ScenesController::Restart(bool showInterstetial) {
-    GoogleAds* ads = GoogleAds::instance->get();
+    GoogleAds* ads = GoogleAds::instance.get();
     if (showInterstetial && ads && GoogleAds::InterstitialLoaded()) {
         ads->ShowAdmobInterstitial();
         return;

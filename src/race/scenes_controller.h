@@ -19,7 +19,7 @@ namespace starhop {
 class ScenesController : public platform::Component {
 public:
     static constexpr std::string_view saveKey_session = "saveKey_session";
-    static inline platform::ClassWide<platform::Ref<ScenesController>> instance{};
+    static inline platform::ClassWideInstance<ScenesController> instance{};
 
     // With an interstitial asked for and loaded, the ad shows and the scene stays until the
     // ad is closed, whose handler reloads it; otherwise the active scene reloads at once.

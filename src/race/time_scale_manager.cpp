@@ -6,7 +6,7 @@ namespace starhop {
 
 void TimeScaleManager::onCreated() {
     isPause = false;
-    instance = platform::Ref<TimeScaleManager>(this);
+    instance = this;
 }
 
 void TimeScaleManager::onSceneLoaded() {

@@ -12,7 +12,7 @@ namespace starhop {
 
 class TimeScaleManager : public platform::Component {
 public:
-    static inline platform::ClassWide<platform::Ref<TimeScaleManager>> instance{};
+    static inline platform::ClassWideInstance<TimeScaleManager> instance{};
     // True from a pause until 0.5 seconds of real time after the following resume.
     static inline platform::ClassWide<bool> isPause{false};
     // The time scale saved by the last pause, put back by the next resume.

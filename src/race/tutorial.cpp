@@ -23,7 +23,7 @@ bool Tutorial::IsActive() {
 }
 
 void Tutorial::onCreated() {
-    instance = platform::Ref<Tutorial>(this);
+    instance = this;
     step = 0;
     isActive = IsActive();
     if (!isActive)

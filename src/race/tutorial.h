@@ -17,7 +17,7 @@ namespace starhop {
 
 class Tutorial : public platform::Component {
 public:
-    static inline platform::ClassWide<platform::Ref<Tutorial>> instance{};
+    static inline platform::ClassWideInstance<Tutorial> instance{};
     static constexpr std::string_view saveKey = "saveKey";
     // This scene runs the lesson; decided when the component is created and kept for the
     // scene even after the lesson has been completed.

@@ -40,7 +40,7 @@ void Bot::onFirstFrame() {
 
 void Bot::SetSkin() {
     // Without a shop in the scene the racer keeps the look of its scene data.
-    if (spriteRenderer && Skins::instance->get())
+    if (spriteRenderer && Skins::instance.get())
         spriteRenderer->sprite = Skins::GetEnemySkin();
 }
 
@@ -92,7 +92,7 @@ bool Bot::CanSeeObstacle() const {
 void Bot::GameOver() {
     if (gameObject().destroyRequested())
         return;
-    if (AudioManager* audio = AudioManager::instance->get())
+    if (AudioManager* audio = AudioManager::instance.get())
         audio->PlaySound(AudioManager::SoundType::Die);
     Character::GameOver();
 }

@@ -101,7 +101,7 @@ platform::Routine Character::Movement() {
         while (!isMovingToTheNextPoint)
             co_await platform::NextFrame{};
 
-        if (AudioManager* audio = AudioManager::instance->get())
+        if (AudioManager* audio = AudioManager::instance.get())
             audio->PlaySound(AudioManager::SoundType::Fly);
         if (trail)
             trail->emitting = true;

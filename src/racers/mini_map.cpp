@@ -13,7 +13,7 @@ namespace {
 constexpr float kPlayerIconScale = 1.4f;
 
 MiniMap* theMap() {
-    return MiniMap::instance->get();
+    return MiniMap::instance.get();
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ CharacterIcon::CharacterIcon(Character& owner, platform::GameObject& icon)
     : owner(&owner), icon(&icon), rectTr(icon.getComponent<platform::RectTransform>()) {}
 
 void MiniMap::onCreated() {
-    instance = platform::Ref<MiniMap>(this);
+    instance = this;
     rectTr = getComponent<platform::RectTransform>();
     assert(rectTr && "the scene data was checked to give the strip a RectTransform");
 }

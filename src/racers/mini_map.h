@@ -31,7 +31,7 @@ struct CharacterIcon {
 
 class MiniMap : public platform::Component {
 public:
-    static inline platform::ClassWide<platform::Ref<MiniMap>> instance{};
+    static inline platform::ClassWideInstance<MiniMap> instance{};
     // Cloned once per racer; its root carries the image to colour and a RectTransform.
     platform::TemplateOf<platform::Image> iconTemplate;
     std::vector<CharacterIcon> characterIcons;      // in creation order

@@ -15,7 +15,7 @@ namespace starhop {
 namespace {
 
 void playSound(AudioManager::SoundType type) {
-    if (AudioManager* audio = AudioManager::instance->get())
+    if (AudioManager* audio = AudioManager::instance.get())
         audio->PlaySound(type);
 }
 
@@ -49,7 +49,7 @@ void Player::onFrame() {
 
 void Player::SetSkin() {
     // Without a shop in the scene the racer keeps the look of its scene data.
-    if (spriteRenderer && Skins::instance->get())
+    if (spriteRenderer && Skins::instance.get())
         spriteRenderer->sprite = Skins::GetPlayerSkin();
 }
 
@@ -59,7 +59,7 @@ void Player::Initialize() {
     assert(input && "a race scene holds the tap area's InputController");
     inputController = input;
     input->TouchDown.add(this, &Player::HandleTouchDown);
-    instance = platform::Ref<Player>(this);
+    instance = this;
 }
 
 void Player::HandleTouchDown() {
@@ -80,7 +80,7 @@ void Player::Arrived(Point& point) {
 void Player::Deactivate() {
     Trace("finish", {{"place", finished + 1}});
     // A path built without the race's windows, as its own tests do, ends here.
-    if (Win* win = Win::instance->get()) {
+    if (Win* win = Win::instance.get()) {
         win->OnWin(finished);
         win->Open();
     }
@@ -93,12 +93,12 @@ void Player::GameOver() {
     playSound(AudioManager::SoundType::Die);
     showOwnSprite(*this, false);
     Explosion();
-    if (LastChance* lastChance = LastChance::instance->get())
+    if (LastChance* lastChance = LastChance::instance.get())
         lastChance->Open();
 }
 
 void Player::ComeBack() {
-    Player* player = instance->get();
+    Player* player = instance.get();
     assert(player && "a continue is earned only in a running race");
     player->ignoreDamage = true;
     showOwnSprite(*player, true);

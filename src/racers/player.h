@@ -29,7 +29,7 @@ public:
     // Points reached in this race, the finish included.
     static int GetCurrentPoint() { return currentPoint_; }
     // The player of the running race; none before the first race of the program begins.
-    static Character* GetInstance() { return instance->get(); }
+    static Character* GetInstance() { return instance.get(); }
 
 protected:
     void onCreated() override;
@@ -42,7 +42,7 @@ protected:
 private:
     void HandleTouchDown();
 
-    static inline platform::ClassWide<platform::Ref<Player>> instance{};
+    static inline platform::ClassWideInstance<Player> instance{};
     static inline platform::ClassWide<int> currentPoint_{0};
     bool ignoreDamage = false;
     platform::Ref<InputController> inputController;

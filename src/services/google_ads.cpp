@@ -31,7 +31,7 @@ bool GoogleAds::InterstitialLoaded() {
 
 void GoogleAds::onCreated() {
     // Only a component that may become the live one needs the identifiers.
-    if (instance->get())
+    if (instance.get())
         return;
     const platform::Assets assets(platform::assetsDirectory());
     const platform::AdConfig config = platform::loadAdConfig(assets);
@@ -48,12 +48,12 @@ void GoogleAds::onCreated() {
 
 void GoogleAds::onFirstFrame() {
     platform::Engine& engine = platform::engine();
-    if (instance->get()) {
+    if (instance.get()) {
         gameObject().setActive(false);
         engine.destroy(gameObject());
         return;
     }
-    instance = platform::Ref<GoogleAds>(this);
+    instance = this;
     engine.keepAlive(gameObject());
 
     // This build is the Android one; the iOS identifiers wait for an iOS build.

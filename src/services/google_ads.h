@@ -25,7 +25,7 @@ namespace starhop {
 
 class GoogleAds : public platform::Component {
 public:
-    static inline platform::ClassWide<platform::Ref<GoogleAds>> instance{};
+    static inline platform::ClassWideInstance<GoogleAds> instance{};
 
     std::string AdmobApp_Id_Android;
     std::string AdmobBanner_Id_Android;

@@ -29,12 +29,12 @@ std::string countAndPoint() {
 
 void VideoAds::onCreated() {
     platform::Engine& engine = platform::engine();
-    if (instance->get()) {
+    if (instance.get()) {
         gameObject().setActive(false);
         engine.destroy(gameObject());
         return;
     }
-    instance = platform::Ref<VideoAds>(this);
+    instance = this;
     engine.keepAlive(gameObject());
     if (ReserveAdsIdAndroid.empty() || ReserveAdsIdIOS.empty()) {
         const platform::AdConfig config =
@@ -77,10 +77,10 @@ void VideoAds::HandleShowResult(platform::ShowResult result) {
     switch (result) {
         case platform::ShowResult::Failed:
             if (adsResult == 1) {
-                if (Win* win = Win::instance->get())
+                if (Win* win = Win::instance.get())
                     win->ADSCallbackFaild();
             } else if (adsResult == 0) {
-                if (LastChance* lastChance = LastChance::instance->get())
+                if (LastChance* lastChance = LastChance::instance.get())
                     lastChance->AdsCallbackFailded();
             }
             return;
@@ -92,13 +92,13 @@ void VideoAds::HandleShowResult(platform::ShowResult result) {
     send("AD_REW");
     if (adsResult == 1) {
         send("AD_REW_X2");
-        if (Win* win = Win::instance->get())
+        if (Win* win = Win::instance.get())
             win->ADSCallback();
     } else if (adsResult == 0) {
         send("AD_REW_ADDL");
         send("AD_REW_ADDL", std::to_string(Win::GetWinKatka()));
         send("AD_REW_ADDL", countAndPoint());
-        if (LastChance* lastChance = LastChance::instance->get())
+        if (LastChance* lastChance = LastChance::instance.get())
             lastChance->AdsCallbackContinue();
     }
 }

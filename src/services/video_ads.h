@@ -25,7 +25,7 @@ public:
     static constexpr std::string_view notReadyKey = "VideoNotReady";
     static constexpr std::string_view reservePlacement = "RewardedVideoReserve";
 
-    static inline platform::ClassWide<platform::Ref<VideoAds>> instance{};
+    static inline platform::ClassWideInstance<VideoAds> instance{};
     std::string ReserveAdsIdAndroid;
     std::string ReserveAdsIdIOS;
 

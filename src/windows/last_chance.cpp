@@ -17,19 +17,19 @@ namespace {
 constexpr float kFadeSpeed = 3.0f;
 
 void playStartScreenMusic() {
-    if (AudioManager* audio = AudioManager::instance->get())
+    if (AudioManager* audio = AudioManager::instance.get())
         audio->PlayMusic(AudioManager::MusicType::StartScreen);
 }
 
 void restartScene(bool showInterstetial) {
-    if (ScenesController* scenes = ScenesController::instance->get())
+    if (ScenesController* scenes = ScenesController::instance.get())
         scenes->Restart(showInterstetial);
 }
 
 }  // namespace
 
 void LastChance::onCreated() {
-    instance = platform::Ref<LastChance>(this);
+    instance = this;
 }
 
 void LastChance::Open() {
@@ -93,7 +93,7 @@ void LastChance::AdsCallbackContinue() {
 void LastChance::AdsCallbackFailded() {
     if (adsButton)
         adsButton->interactable = false;
-    LastChance* window = instance->get();
+    LastChance* window = instance.get();
     (window ? window : this)->Restart(false);
 }
 

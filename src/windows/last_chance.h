@@ -21,7 +21,7 @@ namespace starhop {
 
 class LastChance : public Window {
 public:
-    static inline platform::ClassWide<platform::Ref<LastChance>> instance{};
+    static inline platform::ClassWideInstance<LastChance> instance{};
 
     // Its fill runs from 1 down to 0.
     platform::Ref<platform::Image> fillImage;

@@ -5,7 +5,7 @@
 namespace starhop {
 
 void Pause::Restart() {
-    if (ScenesController* scenes = ScenesController::instance->get())
+    if (ScenesController* scenes = ScenesController::instance.get())
         scenes->Restart(true);
 }
 

@@ -23,7 +23,7 @@ void show(const platform::Ref<platform::Text>& label, int value) {
 }
 
 void playStartScreenMusic() {
-    if (AudioManager* audio = AudioManager::instance->get())
+    if (AudioManager* audio = AudioManager::instance.get())
         audio->PlayMusic(AudioManager::MusicType::StartScreen);
 }
 
@@ -38,7 +38,7 @@ void Win::AddWinKatka(platform::SettingsStore::Batch& finish) {
 }
 
 void Win::onCreated() {
-    instance = platform::Ref<Win>(this);
+    instance = this;
 }
 
 void Win::OnWin(int num) {
@@ -62,7 +62,7 @@ void Win::OnWin(int num) {
     AnalHelper::SendCustomEvent("EV_WIN", count + "_" + std::to_string(place_), false);
     show(this->num, place_);
     show(reward, Reward);
-    if (skin && Skins::instance->get()) {
+    if (skin && Skins::instance.get()) {
         skin->sprite = Skins::GetPlayerSkin();
         skin->SetNativeSize();
     }
@@ -99,7 +99,7 @@ void Win::Continue() {
     AnalHelper::SendCustomEvent(
         "EV_EAR", std::to_string(GetWinKatka()) + "_" + std::to_string(Reward), false);
     playStartScreenMusic();
-    if (ScenesController* scenes = ScenesController::instance->get())
+    if (ScenesController* scenes = ScenesController::instance.get())
         scenes->Restart(true);
 }
 

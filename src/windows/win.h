@@ -24,7 +24,7 @@ namespace starhop {
 class Win : public Window {
 public:
     static constexpr std::string_view saveKey_winkatka = "saveKey_winkatka";
-    static inline platform::ClassWide<platform::Ref<Win>> instance{};
+    static inline platform::ClassWideInstance<Win> instance{};
 
     platform::Ref<platform::Text> num;     // the place, 1-based
     platform::Ref<platform::Text> reward;  // the coins of this race

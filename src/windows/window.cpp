@@ -15,7 +15,7 @@ namespace starhop {
 namespace {
 
 TimeScaleManager& timeScaleManager() {
-    TimeScaleManager* manager = TimeScaleManager::instance->get();
+    TimeScaleManager* manager = TimeScaleManager::instance.get();
     assert(manager && "a scene with windows was checked to hold a TimeScaleManager");
     return *manager;
 }

@@ -106,7 +106,7 @@ TEST(AudioManager, TheFirstManagerOutlivesSceneLoadsAndALaterOneRemovesItself) {
         built.push_back(&audio);
     });
     run->loadScene(0);
-    AudioManager* first = AudioManager::instance->get();
+    AudioManager* first = AudioManager::instance.get();
     ASSERT_EQ(first, built.front());
     ASSERT_EQ(clipsOn("MusicSource"), std::vector<std::string>{"musicStartScreen"});
 
@@ -115,7 +115,7 @@ TEST(AudioManager, TheFirstManagerOutlivesSceneLoadsAndALaterOneRemovesItself) {
     // The later manager's own music never starts: the first one's plays on.
     EXPECT_EQ(clipsOn("MusicSource"), std::vector<std::string>{"musicStartScreen"});
     ASSERT_EQ(built.size(), 2u);
-    EXPECT_EQ(AudioManager::instance->get(), first);
+    EXPECT_EQ(AudioManager::instance.get(), first);
     EXPECT_EQ(run->findComponents<AudioManager>(true).size(), 2u);
     EXPECT_TRUE(first->MusicSource->isPlaying());
     run.frames(1);

@@ -33,7 +33,7 @@ protected:
                 {std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1}}) {
         race.frames(1);
     }
-    Skins& shop() { return *Skins::instance->get(); }
+    Skins& shop() { return *Skins::instance.get(); }
 
     AuthoredRaceRun race;
 };

@@ -132,7 +132,7 @@ protected:
         starhop::PrivacyPolicy::PrivacyPolicyIsAgree = true;
         (*run)->setScenes({"shop"}, shopAssets().loader.builder());
         (*run)->loadScene(0);
-        skins = Skins::instance->get();
+        skins = Skins::instance.get();
         ASSERT_NE(skins, nullptr);
         ASSERT_EQ(skins->SkinItems.size(), 4u);
         run->frames(1);

@@ -81,7 +81,7 @@ TEST_P(WindowStart, FollowsTheStoredAnswers) {
     EXPECT_EQ(scene.adsToggle->isOn, c.adsToggleOn);
     EXPECT_EQ(PrivacyPolicy::isPersonalizedAds.get(), c.personalizedAds);
     EXPECT_EQ(run->timeScale(), c.opens ? 0 : 1) << "an open window holds the race";
-    EXPECT_EQ(PrivacyPolicy::instance->get(), scene.window);
+    EXPECT_EQ(PrivacyPolicy::instance.get(), scene.window);
     EXPECT_TRUE(run.analytics().empty()) << "the automatic opening sends no BTN_PRIVACYPOLICY";
     EXPECT_TRUE(run.trace.events("store").empty()) << "a start writes nothing";
 }

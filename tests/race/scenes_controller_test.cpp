@@ -39,7 +39,7 @@ protected:
         (*run)->loadScene(scene);
         run->frames(1);
     }
-    ScenesController& controller() { return *ScenesController::instance->get(); }
+    ScenesController& controller() { return *ScenesController::instance.get(); }
     std::uint64_t loads() const { return run->engine->sceneLoads(); }
     platform::AdNetwork& ads() { return *run->ads; }
     void holdBack(int frames) {
@@ -173,7 +173,7 @@ TEST(RaceReloads, LeaveNoObjectsOrRoutinesBehind) {
         race.frames(30);
         objects.push_back(race.engine().objectCount());
         routines.push_back(race.engine().routines().running());
-        ScenesController::instance->get()->Restart(false);
+        ScenesController::instance.get()->Restart(false);
         race.frames(1);
     }
     ASSERT_EQ(race.reloads(), 30u);

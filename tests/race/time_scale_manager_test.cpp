@@ -100,7 +100,7 @@ TEST(TimeScaleManager, SceneLoadInTheMiddleOfAPauseStartsAtNormalSpeedAndUnpause
         race_testing::buildTimeScaleManager(engine);
     });
     run->loadScene(0);
-    platform::Ref<TimeScaleManager> first = TimeScaleManager::instance;
+    platform::Ref<TimeScaleManager> first = TimeScaleManager::instance.get();
     ASSERT_TRUE(first);
     first->Pause();
     run.frames(5);
@@ -108,7 +108,7 @@ TEST(TimeScaleManager, SceneLoadInTheMiddleOfAPauseStartsAtNormalSpeedAndUnpause
 
     run->loadScene(0);
     run.frames(1);
-    TimeScaleManager* second = TimeScaleManager::instance->get();
+    TimeScaleManager* second = TimeScaleManager::instance.get();
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(first);
     EXPECT_FLOAT_EQ(run->timeScale(), 1);

@@ -114,7 +114,7 @@ TEST_F(Lesson, TheLessonFreezesTimeOutsideThePauseBookkeeping) {
     run.frames(90);
     ASSERT_FLOAT_EQ(run->timeScale(), 0);
     EXPECT_FALSE(starhop::TimeScaleManager::isPause);
-    EXPECT_FLOAT_EQ(starhop::TimeScaleManager::instance->get()->actualTimeScale, 1);
+    EXPECT_FLOAT_EQ(starhop::TimeScaleManager::instance.get()->actualTimeScale, 1);
 }
 
 TEST_F(Lesson, SendsTutStartWithTheStepWhenItStartsAndWhenTheFirstHintShows) {

@@ -74,7 +74,7 @@ TEST_F(AuthoredRacers, TheCameraFollowsThePlayerAndTheStripShowsEveryRacer) {
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->player.get(), (*run)->findComponent<starhop::Player>());
 
-    starhop::MiniMap* map = starhop::MiniMap::instance->get();
+    starhop::MiniMap* map = starhop::MiniMap::instance.get();
     ASSERT_TRUE(map);
     ASSERT_EQ(map->characterIcons.size(), 5u);
     EXPECT_TRUE(map->characterIcons[0].icon->activeSelf());
@@ -86,7 +86,7 @@ TEST_F(AuthoredRacers, TheCameraFollowsThePlayerAndTheStripShowsEveryRacer) {
 TEST_F(AuthoredRacers, RacersWearTheShopsLooks) {
     load({{std::string(starhop::Skins::saveKeyChoosen), 2}});
     run->frames(1);
-    const auto& table = starhop::Skins::instance->get()->SkinItemConfigs;
+    const auto& table = starhop::Skins::instance.get()->SkinItemConfigs;
     ASSERT_GE(table.size(), 3u);
     EXPECT_EQ((*run)->findComponent<starhop::Player>()->spriteRenderer->sprite,
               table[2].data.content);

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Npa, Consent,
 
 // The npa extras of a fresh interstitial, banner and video request.
 std::vector<std::string> npaOfFreshRequests(AuthoredRaceRun& race) {
-    starhop::GoogleAds::instance->get()->RequestAll();
+    starhop::GoogleAds::instance.get()->RequestAll();
     const auto& requests = race.ads().advertising().requests();
     std::vector<std::string> npa;
     for (auto it = requests.end() - 3; it != requests.end(); ++it)
@@ -189,10 +189,10 @@ TEST(Consent, AWithdrawalEndsPersonalisedAdsForTheRunUntilThePolicyIsAcceptedAga
     race.frames(30);
     EXPECT_EQ(npaOfFreshRequests(race), personalised);
 
-    starhop::PrivacyPolicy::instance->get()->Waiver();
+    starhop::PrivacyPolicy::instance.get()->Waiver();
     EXPECT_EQ(npaOfFreshRequests(race), notPersonalised) << "at once";
     race.frames(2);
-    starhop::PrivacyPolicy& asking = *starhop::PrivacyPolicy::instance->get();
+    starhop::PrivacyPolicy& asking = *starhop::PrivacyPolicy::instance.get();
     ASSERT_TRUE(asking.isOpen()) << "the window asks again";
     EXPECT_EQ(npaOfFreshRequests(race), notPersonalised) << "after the scene load too";
 
@@ -224,10 +224,10 @@ TEST(AdServices, ASceneLoadBringsNoSecondBannerNoNewRequestAndTheSurvivorsKeepWo
     AuthoredRaceRun race;
     race.frames(30);
     const std::size_t requests = race.ads().advertising().requests().size();
-    starhop::GoogleAds* google = starhop::GoogleAds::instance->get();
-    starhop::VideoAds* video = starhop::VideoAds::instance->get();
+    starhop::GoogleAds* google = starhop::GoogleAds::instance.get();
+    starhop::VideoAds* video = starhop::VideoAds::instance.get();
     for (int load = 0; load < 3; ++load) {
-        starhop::ScenesController::instance->get()->Restart(false);
+        starhop::ScenesController::instance.get()->Restart(false);
         race.frames(30);
     }
     ASSERT_EQ(race.reloads(), 3u);
@@ -251,7 +251,7 @@ TEST(AdServices, EveryInterstitialRequestMakesANewAdWithOneClosedHandler) {
     std::shared_ptr<platform::InterstitialAd> first = starhop::GoogleAds::AdmobInterstitial;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->closed.size(), 1u);
-    starhop::GoogleAds::instance->get()->ShowAdmobInterstitial();
+    starhop::GoogleAds::instance.get()->ShowAdmobInterstitial();
     std::shared_ptr<platform::InterstitialAd> second = starhop::GoogleAds::AdmobInterstitial;
     EXPECT_NE(second, first);
     EXPECT_EQ(second->closed.size(), 1u);

@@ -100,8 +100,8 @@ public:
         window.Open();
     }
 
-    starhop::Win& win() { return *starhop::Win::instance->get(); }
-    starhop::LastChance& lastChance() { return *starhop::LastChance::instance->get(); }
+    starhop::Win& win() { return *starhop::Win::instance.get(); }
+    starhop::LastChance& lastChance() { return *starhop::LastChance::instance.get(); }
 
     // Analytics events as logged, from the given trace line on.
     std::vector<std::string> events(std::size_t from = 0) const {

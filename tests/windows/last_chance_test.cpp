@@ -124,7 +124,7 @@ TEST_F(LastChanceRace, AReloadedSceneOffersTheContinueAgain) {
     race.killPlayer();
     race.press("LastChance.Continue");
     ASSERT_TRUE(race.framesUntil([&] { return window().invoked; }, 3 * 60));
-    starhop::ScenesController::instance->get()->Restart(false);
+    starhop::ScenesController::instance.get()->Restart(false);
     race.frames(1);
     ASSERT_EQ(race.reloads(), 1u);
     EXPECT_FALSE(window().invoked);

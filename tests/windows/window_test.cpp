@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, TwoWindows,
 TEST_F(Windows, WinAndLastChancePublishThemselvesAndLastChanceOpensThroughTheBase) {
     starhop::Win& win = window<starhop::Win>("Win", false);
     starhop::LastChance& lastChance = window<starhop::LastChance>("LastChance", false);
-    EXPECT_EQ(starhop::Win::instance->get(), &win);
-    EXPECT_EQ(starhop::LastChance::instance->get(), &lastChance);
+    EXPECT_EQ(starhop::Win::instance.get(), &win);
+    EXPECT_EQ(starhop::LastChance::instance.get(), &lastChance);
 
     lastChance.Open();
     EXPECT_TRUE(lastChance.isOpen());
