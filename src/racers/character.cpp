@@ -13,8 +13,16 @@
 namespace starhop {
 namespace {
 
-// Positions closer than 0.00001 are the same place.
+// Positions closer than this are the same place.
+constexpr double kSamePlace = 0.00001;
 constexpr float kSamePlaceSqr = 1e-10f;
+
+double exactDistance(platform::Vec3 a, platform::Vec3 b) {
+    const double x = static_cast<double>(b.x) - a.x;
+    const double y = static_cast<double>(b.y) - a.y;
+    const double z = static_cast<double>(b.z) - a.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 int indexOnPath(const Point& point) {
     return PathManager::instance.get() ? PathManager::GetPointsCurrentIndex(point) : 0;
@@ -116,6 +124,12 @@ platform::Routine Character::Movement() {
         PreMovement();
 
         platform::Engine& engine = platform::engine();
+        // The distance flown is summed apart from the position: every step of a position
+        // in single precision rounds, and far from the origin the errors add up to more
+        // than the same place, which would cost the hop a frame for a hair's breadth.
+        const double length =
+            exactDistance(transform().position(), NextPoint->transform().position());
+        double flown = 0;
         for (;;) {
             const platform::Vec3 position = transform().position();
             const platform::Vec3 target = NextPoint->transform().position();
@@ -124,7 +138,10 @@ platform::Routine Character::Movement() {
             LookAt((target - position).xy());
             const float step =
                 engine.clock().scaledDelta * static_cast<float>(characterData.Velocity);
-            transform().setPosition(platform::moveTowards(position, target, step));
+            flown += step;
+            transform().setPosition(length - flown <= kSamePlace
+                                        ? target
+                                        : platform::moveTowards(position, target, step));
             co_await platform::NextFrame{};
         }
 

@@ -157,6 +157,54 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, HopDuration,
                              return std::to_string(static_cast<int>(info.param.fps)) + "fps";
                          });
 
+struct LandingCase {
+    const char* name;
+    Vec3 from;
+    Vec3 to;
+    double fps;
+    int flightFrames;  // the frames that move the racer, the one that lands included
+};
+
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HopLanding : public Hop, public ::testing::WithParamInterface<LandingCase> {};
+
+// Far from the origin a position in single precision rounds at every step; the hop must
+// still land exactly on its target in the frame its flight time ends.
+TEST_P(HopLanding, LandsExactlyOnTheTargetInTheFrameItsFlightTimeEnds) {
+    const LandingCase c = GetParam();
+    race({c.from, c.to, c.to + Vec3{0, 5, 0}});
+    const Vec3 target = path.points[1]->transform().position();
+
+    racer->IsMovingToTheNextPoint(true);
+    std::uint64_t landed = 0;  // the frame whose step put the racer exactly on the target
+    for (int i = 0; i < 1000 && reached.empty(); ++i) {
+        run.frames(1, c.fps);
+        if (!landed && racer->transform().position() == target)
+            landed = frame();
+    }
+    ASSERT_EQ(reached.size(), 1u);
+    ASSERT_NE(landed, 0u) << "never exactly on the target";
+    EXPECT_EQ(static_cast<int>(landed - began[0] + 1), c.flightFrames);
+    EXPECT_EQ(reached[0], landed + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hops, HopLanding,
+    ::testing::Values(LandingCase{"From0", {0, 0, 0}, {0, 12, 0}, 60, 72},
+                      LandingCase{"From12", {0, 12, 0}, {0, 24, 0}, 60, 72},
+                      LandingCase{"From24", {0, 24, 0}, {0, 36, 0}, 60, 72},
+                      LandingCase{"From100", {0, 100, 0}, {0, 112, 0}, 60, 72},
+                      LandingCase{"Downwards", {0, 112, 0}, {0, 100, 0}, 60, 72},
+                      LandingCase{"Aslant", {3, 12, 0}, {10.2f, 21.6f, 0}, 60, 72},
+                      LandingCase{"From12At30fps", {0, 12, 0}, {0, 24, 0}, 30, 36},
+                      LandingCase{"From12At144fps", {0, 12, 0}, {0, 24, 0}, 144, 173},
+                      LandingCase{"Short", {0, 12, 0}, {0, 12.1f, 0}, 60, 1},
+                      LandingCase{"FiveUnits", {0, 12, 0}, {0, 17, 0}, 60, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Hop, TheHopLeavesFromThePointsCentreAndTakesItsFirstStepAtOnce) {
     race({{2, 0, 0}, {2, 10, 0}, {2, 20, 0}});
     ASSERT_NE(racer->transform().position(), path.points[0]->transform().position());
