@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include <cassert>
+
 #include "audio/audio_settings.h"
 
 #include "platform/engine.h"
@@ -30,13 +32,47 @@ void AudioManager::DisableSound(bool off) {
         SoundSource->setOn(!off);
 }
 
+namespace {
+
+bool cutsShort(AudioManager::SoundType type) {
+    using enum AudioManager::SoundType;
+    return type == Win || type == Lose || type == Purchase;
+}
+
+float volumeOf(AudioManager::SoundType type) {
+    switch (type) {
+        case AudioManager::SoundType::Fly:
+            return 0.3f;
+        case AudioManager::SoundType::Button:
+            return 0.5f;
+        case AudioManager::SoundType::Coin:
+            return 0.4f;
+        case AudioManager::SoundType::Win:
+        case AudioManager::SoundType::Lose:
+        case AudioManager::SoundType::Purchase:
+            return 0.8f;
+        case AudioManager::SoundType::Die:
+            break;
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
 void AudioManager::PlaySound(SoundType type, float /*scale*/) {
-    if (Sounds.empty() || SoundSource->isPlaying())
+    if (Sounds.empty() || (SoundSource->isPlaying() && !cutsShort(type)))
         return;
-    SoundSource->clip = Sounds[static_cast<std::size_t>(type)];
+    const auto index = static_cast<std::size_t>(type);
+    assert(index < Sounds.size() && "the scene data was checked to give a clip to every type");
+    SoundSource->clip = Sounds[index];
     SoundSource->pitch = 1.0f;
-    SoundSource->volume = type == SoundType::Fly ? 0.3f : 1.0f;
+    SoundSource->volume = volumeOf(type);
     SoundSource->Play();
+}
+
+void AudioManager::Play(SoundType type) {
+    if (AudioManager* audio = instance->get())
+        audio->PlaySound(type);
 }
 
 void AudioManager::PlayMusic(MusicType type) {

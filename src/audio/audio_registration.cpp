@@ -12,9 +12,9 @@ namespace {
 using platform::Refusal;
 
 // The clips are looked up by type, so a list that is not empty must hold one for each.
-Refusal checkClips(const std::vector<platform::Sound>& clips, const char* field,
+Refusal checkClips(const std::vector<platform::Sound>& clips, const char* field, std::size_t count,
                    const char* types) {
-    if (clips.empty() || clips.size() == 2)
+    if (clips.empty() || clips.size() == count)
         return std::nullopt;
     return std::string(field) + " holds one clip for each of " + types + ", got " +
            std::to_string(clips.size());
@@ -27,9 +27,10 @@ Refusal checkAudioManager(const AudioManager& audio) {
         return std::string("SoundSource must name the effects' AudioSource");
     if (audio.MusicSource == audio.SoundSource)
         return std::string("MusicSource and SoundSource must be two sources");
-    if (Refusal refused = checkClips(audio.Musics, "Musics", "StartScreen, MainMusic"))
+    if (Refusal refused = checkClips(audio.Musics, "Musics", 2, "StartScreen, MainMusic"))
         return refused;
-    return checkClips(audio.Sounds, "Sounds", "Die, Fly");
+    return checkClips(audio.Sounds, "Sounds", AudioManager::kSoundTypes,
+                      "Die, Fly, Button, Coin, Win, Lose, Purchase");
 }
 
 }  // namespace
@@ -73,7 +74,14 @@ void registerAudioComponents(platform::ComponentRegistry& registry) {
         .operation("ChangeAudio", &AudioSettings::ChangeAudio);
     registry.component<PlaySound>("PlaySound")
         .field("SoundType", &PlaySound::SoundType)
-        .operation("OnClick_PlaySound", &PlaySound::OnClick_PlaySound);
+        .operation("OnClick_PlaySound", &PlaySound::OnClick_PlaySound)
+        .check([](const PlaySound& button) -> Refusal {
+            if (button.SoundType >= 0 && button.SoundType < AudioManager::kSoundTypes)
+                return std::nullopt;
+            return "SoundType is a sound type from 0 (Die) to " +
+                   std::to_string(AudioManager::kSoundTypes - 1) + " (Purchase), got " +
+                   std::to_string(button.SoundType);
+        });
 }
 
 }  // namespace starhop

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "economy/coin_count.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
@@ -202,8 +203,12 @@ void Skins::LockCheck() {
 void Skins::onClick_Buy() {
     SkinItem* cell = previewData.current.get();
     const std::optional<std::size_t> index = indexOf(cell);
-    if (!index || CoinCount::Get() < cell->_price())
+    if (!index)
         return;
+    if (CoinCount::Get() < cell->_price()) {
+        AudioManager::Play(AudioManager::SoundType::Button);
+        return;
+    }
     // Coins, ownership and choice are one purchase: a store that cannot take it all keeps
     // none of it, and the shop stays as it was.
     platform::SettingsStore::Batch purchase;
@@ -215,6 +220,7 @@ void Skins::onClick_Buy() {
                                        " could not be stored; no coins were charged");
         return;
     }
+    AudioManager::Play(AudioManager::SoundType::Purchase);
     Open(cell);
     Choose(cell, false);
     const std::string bought = std::to_string(*index);

@@ -21,6 +21,12 @@ void playStartScreenMusic() {
         audio->PlayMusic(AudioManager::MusicType::StartScreen);
 }
 
+// The race is lost: the sound of it goes on through the reload.
+void playLoss() {
+    AudioManager::Play(AudioManager::SoundType::Lose);
+    playStartScreenMusic();
+}
+
 void restartScene(bool showInterstetial) {
     if (ScenesController* scenes = ScenesController::instance.get())
         scenes->Restart(showInterstetial);
@@ -35,7 +41,7 @@ void LastChance::onCreated() {
 void LastChance::Open() {
     Open(1.0f);
     if (invoked) {
-        playStartScreenMusic();
+        playLoss();
         restartScene(true);
     }
     // Also after the restart above: the reload ends it.
@@ -102,7 +108,7 @@ void LastChance::Restart(bool showInterstetial) {
     AnalHelper::SendCustomEvent("EV_LOSE", count + "_" + std::to_string(Player::GetCurrentPoint()),
                                 false);
     AnalHelper::SendCustomEvent("EV_LOSE", count, false);
-    playStartScreenMusic();
+    playLoss();
     restartScene(showInterstetial);
 }
 

@@ -66,6 +66,7 @@ void Win::OnWin(int num) {
         skin->sprite = Skins::GetPlayerSkin();
         skin->SetNativeSize();
     }
+    AudioManager::Play(AudioManager::SoundType::Win);
 }
 
 void Win::X2() {
@@ -85,6 +86,7 @@ platform::Routine Win::SetReward() {
     while (counter < Reward) {
         ++counter;
         show(reward, counter);
+        AudioManager::Play(AudioManager::SoundType::Coin);
         co_await platform::WaitRealSeconds{0.01};
     }
 }

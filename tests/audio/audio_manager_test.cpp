@@ -65,6 +65,21 @@ TEST_F(AudioChannels, AnEffectIsNotHeardWhileAnotherIsStillPlayingNorQueued) {
     EXPECT_EQ(clipsOn("SoundSource"), (std::vector<std::string>{"soundFly", "soundDie"}));
 }
 
+// A win, a loss and a purchase are heard once and must not be swallowed by a hop's zip.
+TEST_F(AudioChannels, TheAnswersToThePlayersMomentsCutAPlayingEffectShort) {
+    for (auto type : {AudioManager::SoundType::Win, AudioManager::SoundType::Lose,
+                      AudioManager::SoundType::Purchase}) {
+        audio.PlaySound(AudioManager::SoundType::Fly);
+        audio.PlaySound(type);
+        audio.PlaySound(AudioManager::SoundType::Button);
+        run.frames(90);
+    }
+    EXPECT_EQ(clipsOn("SoundSource"),
+              (std::vector<std::string>{"soundFly", "soundWin", "soundFly", "soundLose", "soundFly",
+                                        "soundPurchase"}))
+        << "and a click does not cut them short in turn";
+}
+
 TEST_F(AudioChannels, MusicStartsAgainFromTheBeginningWhenTheTrackIsAlreadyPlaying) {
     audio.PlayMusic(AudioManager::MusicType::MainMusic);
     run.frames(10);

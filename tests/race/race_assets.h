@@ -34,7 +34,12 @@ public:
         write("sounds.json", {{"musicStartScreen", nlohmann::json::object()},
                               {"musicMain", nlohmann::json::object()},
                               {"soundDie", nlohmann::json::object()},
-                              {"soundFly", nlohmann::json::object()}});
+                              {"soundFly", nlohmann::json::object()},
+                              {"soundButton", nlohmann::json::object()},
+                              {"soundCoin", nlohmann::json::object()},
+                              {"soundWin", nlohmann::json::object()},
+                              {"soundLose", nlohmann::json::object()},
+                              {"soundPurchase", nlohmann::json::object()}});
     }
     FlowAssets(const FlowAssets&) = delete;
     FlowAssets& operator=(const FlowAssets&) = delete;

@@ -52,9 +52,9 @@ inline starhop::TimeScaleManager& buildTimeScaleManager(platform::Engine& engine
 }
 
 // The audio manager with its two sources and a clip for each type.
-inline starhop::AudioManager& buildAudio(platform::Engine& engine,
-                                         const platform::SoundAsset (&musics)[2],
-                                         const platform::SoundAsset (&sounds)[2]) {
+inline starhop::AudioManager& buildAudio(
+    platform::Engine& engine, const platform::SoundAsset (&musics)[2],
+    const platform::SoundAsset (&sounds)[starhop::AudioManager::kSoundTypes]) {
     platform::GameObject& object = engine.createUnbornObject("AudioManager");
     auto& audio = object.addComponent<starhop::AudioManager>();
     audio.MusicSource =
@@ -83,7 +83,9 @@ struct RaceScene {
 };
 
 inline const platform::SoundAsset kMusics[2] = {{"musicStartScreen", ""}, {"musicMain", ""}};
-inline const platform::SoundAsset kSounds[2] = {{"soundDie", ""}, {"soundFly", ""}};
+inline const platform::SoundAsset kSounds[starhop::AudioManager::kSoundTypes] = {
+    {"soundDie", ""}, {"soundFly", ""},  {"soundButton", ""},  {"soundCoin", ""},
+    {"soundWin", ""}, {"soundLose", ""}, {"soundPurchase", ""}};
 
 // For the scene builder of a run: every object is unborn until the engine brings the
 // scene to life, as with a scene file.

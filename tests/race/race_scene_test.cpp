@@ -145,7 +145,9 @@ protected:
                  {{"MusicSource", "music"},
                   {"SoundSource", "effects"},
                   {"Musics", {"musicStartScreen", "musicMain"}},
-                  {"Sounds", {"soundDie", "soundFly"}}}}}}}},
+                  {"Sounds",
+                   {"soundDie", "soundFly", "soundButton", "soundCoin", "soundWin", "soundLose",
+                    "soundPurchase"}}}}}}}},
             {{"id", "music"}, {"parent", "audio"}, {"components", {{{"type", "AudioSource"}}}}},
             {{"id", "effects"}, {"parent", "audio"}, {"components", {{{"type", "AudioSource"}}}}},
         });

@@ -76,7 +76,10 @@ protected:
     platform::TapArea* tapArea = nullptr;
     starhop::Win* win = nullptr;
     starhop::LastChance* lastChance = nullptr;
-    std::vector<platform::SoundAsset> sounds{{"soundDie", ""}, {"soundFly", ""}};
+    // One clip for each sound type, in the order of the types.
+    std::vector<platform::SoundAsset> sounds{
+        {"soundDie", ""}, {"soundFly", ""},  {"soundButton", ""},  {"soundCoin", ""},
+        {"soundWin", ""}, {"soundLose", ""}, {"soundPurchase", ""}};
 
     platform::Engine& engine() { return *run; }
 
