@@ -20,6 +20,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace bench {
 
@@ -67,15 +68,14 @@ struct BenchRace {
     }
 };
 
-// A copy of the shipped assets in a temporary folder, removed with the copy.
+// A copy of the shipped assets in a temporary folder of its own, removed with the copy, so
+// that benchmarks run side by side never touch each other's copies.
 class AssetsCopy {
 public:
     explicit AssetsCopy(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() / ("starhop-bench-" + name)) {
-        std::filesystem::remove_all(dir_);
+        : folder_("starhop-bench-" + name), dir_(folder_.path() / "assets") {
         std::filesystem::copy(STARHOP_ASSETS_DIR, dir_, std::filesystem::copy_options::recursive);
     }
-    ~AssetsCopy() { std::filesystem::remove_all(dir_); }
     AssetsCopy(const AssetsCopy&) = delete;
     AssetsCopy& operator=(const AssetsCopy&) = delete;
 
@@ -102,6 +102,7 @@ public:
     }
 
 private:
+    testing_support::TempDir folder_;
     std::filesystem::path dir_;
 };
 

@@ -286,9 +286,10 @@ void Engine::forEachRunningComponent(Step step) {
 }
 
 void Engine::runFirstFrameSteps() {
-    std::vector<Ref<Component>> due = std::move(firstFramePending_);
-    firstFramePending_.clear();
-    for (Ref<Component>& ref : due) {
+    // The two lists trade places each frame and keep their room: a component that waits for
+    // its object costs no allocation.
+    std::swap(firstFrameDue_, firstFramePending_);
+    for (Ref<Component>& ref : firstFrameDue_) {
         Component* component = ref.get();
         if (!component)
             continue;
@@ -300,6 +301,7 @@ void Engine::runFirstFrameSteps() {
         component->firstFrameDone_ = true;
         component->onFirstFrame();
     }
+    firstFrameDue_.clear();
 }
 
 void Engine::stepPhysics() {

@@ -180,6 +180,7 @@ private:
     std::vector<GameObject*> unborn_;
     std::vector<Component*> components_;  // created components, in creation order
     std::vector<Ref<Component>> firstFramePending_;
+    std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
     std::vector<Collider2D*> colliders_;
     std::vector<Ref<GameObject>> destroyQueue_;
     bool compactComponents_ = false;

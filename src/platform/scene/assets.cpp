@@ -227,7 +227,9 @@ std::string Assets::documentPath(std::string_view folder, std::string_view name)
     return std::string(folder) + "/" + std::string(name) + ".json";
 }
 
-SceneDocument Assets::scene(std::string_view name) {
+const SceneDocument& Assets::scene(std::string_view name) {
+    if (auto it = scenes_.find(name); it != scenes_.end())
+        return *it->second;
     std::string relative = documentPath("scenes", name);
     nlohmann::json root = *readJson(relative, false);
     std::vector<std::string> includeNames;
@@ -248,11 +250,14 @@ SceneDocument Assets::scene(std::string_view name) {
         roots.push_back(*readJson(documentPath("scenes", part), false));
     for (std::size_t i = 0; i < roots.size(); ++i)
         included.push_back({roots[i], displayName(documentPath("scenes", includeNames[i]))});
-    return parseSceneDocument(root, std::string(name), displayName(relative), DocumentKind::Scene,
-                              included);
+    auto document = std::make_unique<SceneDocument>(parseSceneDocument(
+        root, std::string(name), displayName(relative), DocumentKind::Scene, included));
+    return *scenes_.emplace(std::string(name), std::move(document)).first->second;
 }
 
 bool Assets::hasTemplate(std::string_view name) const {
+    if (templates_.contains(name))
+        return true;
     return isSafeName(name) &&
            std::filesystem::is_regular_file(root_ / documentPath("templates", name));
 }

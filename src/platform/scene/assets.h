@@ -7,7 +7,8 @@
 //   scenes/<name>.json, templates/<name>.json
 // Every file and name is a relative path that stays inside the assets directory.
 // A catalogue file that is missing is an empty catalogue; one that is malformed is refused
-// with a SceneError when first used. Entries and templates stay put for the catalogue's life.
+// with a SceneError when first used. Entries, scenes and templates stay put for the catalogue's
+// life.
 
 #include <filesystem>
 #include <map>
@@ -46,8 +47,9 @@ public:
     Sound sound(std::string_view name);
 
     std::vector<std::string> sceneNames();
-    // Read afresh at every call, so a scene load always sees the file.
-    SceneDocument scene(std::string_view name);
+    // Read once, with the files it includes, and kept: every later load of the scene
+    // builds from memory.
+    const SceneDocument& scene(std::string_view name);
     bool hasTemplate(std::string_view name) const;
     // Read once and kept.
     const SceneDocument& templateDocument(std::string_view name);
@@ -66,6 +68,7 @@ private:
     std::optional<std::map<std::string, SpriteAsset, std::less<>>> sprites_;
     std::optional<std::map<std::string, SoundAsset, std::less<>>> sounds_;
     std::optional<std::map<std::string, Color, std::less<>>> colors_;
+    std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> templates_;
 };
 

@@ -24,7 +24,7 @@ bool carries(const GameObject& root, const ComponentMatch& type) {
 }  // namespace
 
 void SceneLoader::buildScene(Engine& engine, std::string_view name) {
-    SceneDocument document = assets_.scene(name);
+    const SceneDocument& document = assets_.scene(name);
     SceneBuild build(*this, engine, document);
     build.createObjects(nullptr);
     build.setFields();
