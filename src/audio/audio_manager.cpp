@@ -71,7 +71,7 @@ void AudioManager::PlaySound(SoundType type, float /*scale*/) {
 }
 
 void AudioManager::Play(SoundType type) {
-    if (AudioManager* audio = instance->get())
+    if (AudioManager* audio = instance.get())
         audio->PlaySound(type);
 }
 

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(FeedbackSoundsWithCoins, APurchaseChimesAndASkinTooDearOnlyClicks) {
-    starhop::Skins& shop = *starhop::Skins::instance->get();
+    starhop::Skins& shop = *starhop::Skins::instance.get();
     race.press("Window.Open");
     starhop::Skins::ChangePreview(shop.SkinItems.back().get(), false);
     race.frames(60);
