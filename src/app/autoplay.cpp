@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "path/obstacle.h"
 #include "path/point.h"
@@ -59,21 +60,42 @@ bool flightStaysClear(const Character& racer) {
     return true;
 }
 
+std::variant<std::monostate, RhythmTapper, HumanTapper> tapperOf(const AutoplayStyle& style) {
+    switch (style.tapper.kind) {
+        case TapperChoice::Kind::Careful:
+            break;
+        case TapperChoice::Kind::Rhythm:
+            return RhythmTapper(style.tapper.pauseSeconds);
+        case TapperChoice::Kind::Human:
+            // Its own draws, apart from the game's: a seeded run of the game stays the same
+            // whoever plays it, up to the taps.
+            return HumanTapper(style.tapper.reactionSeconds, style.tapper.jitterSeconds,
+                               style.seed ? *style.seed ^ 0x9e3779b9u : std::random_device{}());
+    }
+    return std::monostate{};
+}
+
 }  // namespace
+
+Autoplay::Autoplay(platform::Engine& engine, const AutoplayStyle& style)
+    : engine_(engine), continueByVideo_(style.continueByVideo), tapper_(tapperOf(style)) {}
 
 void Autoplay::play() {
     if (platform::AdNetwork* ads = engine_.ads(); ads && ads->shownAd()) {
-        engine_.input().closeAd();
+        // Closing a video skips it: the one that buys the continue is watched to its end.
+        if (!continueByVideo_ || ads->shownAd()->kind != platform::AdKind::Rewarded)
+            engine_.input().closeAd();
         return;
     }
     // The privacy question is the player's own: nothing is played while it is asked.
     if (const PrivacyPolicy* policy = PrivacyPolicy::instance.get(); policy && policy->isOpen())
         return;
-    if (pressOnce("Win.Continue") || pressOnce("LastChance.Restart"))
+    if (pressOnce("Win.Continue") ||
+        pressOnce(continueByVideo_ ? "LastChance.Continue" : "LastChance.Restart"))
         return;
     if (!GameController::isStarted.get() && pressOnce("GameController.StartGame"))
         return;
-    tapIfClear();
+    tapWhenDue();
 }
 
 bool Autoplay::pressOnce(std::string_view handler) {
@@ -99,21 +121,33 @@ bool Autoplay::pressOnce(std::string_view handler) {
     return true;
 }
 
-void Autoplay::tapIfClear() {
+void Autoplay::tapWhenDue() {
     Character* racer = Player::GetInstance();
     if (!racer || !racer->NextPoint || racer->IsMovingToTheNextPoint())
         return;
     // A new race brings a new player; the scene is looked through once per race.
-    if (raceOf_.get() != racer) {
+    const bool newRace = raceOf_.get() != racer;
+    if (newRace) {
         raceOf_ = racer;
         obstacles_ = obstacleMask(engine_);
     }
+    const bool newPoint = newRace || standingOn_.get() != racer->CurrentPointAt.get();
+    standingOn_ = racer->CurrentPointAt;
     // While the lesson's hint holds time still the obstacles cannot move out of the way;
     // the hop itself only starts once time runs again.
     const bool lessonWaits = Tutorial::isActive.get() && Tutorial::step.get() == 1;
-    if (!lessonWaits && (rayFanSeesObstacle(*racer, obstacles_) || !flightStaysClear(*racer)))
-        return;
-    engine_.input().tapKey();
+    if (tapsNow(*racer, newPoint, lessonWaits))
+        engine_.input().tapKey();
+}
+
+bool Autoplay::tapsNow(const Character& racer, bool newPoint, bool lessonWaits) {
+    const double now = engine_.clock().realTime;
+    if (auto* rhythm = std::get_if<RhythmTapper>(&tapper_))
+        return rhythm->tapsNow({.now = now, .newPoint = newPoint});
+    const bool wayLooksClear = lessonWaits || !rayFanSeesObstacle(racer, obstacles_);
+    if (auto* human = std::get_if<HumanTapper>(&tapper_))
+        return human->tapsNow({.now = now, .newPoint = newPoint, .wayLooksClear = wayLooksClear});
+    return wayLooksClear && (lessonWaits || flightStaysClear(racer));
 }
 
 }  // namespace starhop::app

@@ -31,10 +31,15 @@ Options:
   --store PATH          the settings store file (default: the player's own store)
   --memory-store        keep the settings in memory; nothing is written to disk
   --set KEY=VALUE       store an integer before the first scene loads (repeatable)
+  --set-each-race KEY=VALUE
+                        store an integer before every scene load, so that every race
+                        starts from it, e.g. saveKey_winkatka=12 (repeatable)
   --lang LANGUAGE       the device language by its English name, e.g. Russian, German,
                         ChineseSimplified (default: English with --headless, else the
                         language of the locale in LC_ALL, LC_MESSAGES or LANG)
   --seed N              seed the general random source (unseeded by default)
+  --shuffle-seed N      seed the shuffle of the point data after the fourth finished race
+                        too (by default it draws from the operating system's strong source)
   --script FILE         a JSON array of timed actions (see README.md)
   --trace FILE          write the trace as JSON lines to FILE ("-" for standard output)
   --seconds S           stop after S seconds of real time
@@ -44,6 +49,13 @@ Options:
                         starts races, continues from the win window, restarts from the
                         last-chance window without a video and closes ads; it never
                         answers the privacy window and waits while that is open
+  --tapper MODEL        with --autoplay, who decides its hops: careful (its own look),
+                        rhythm[:SECONDS] (stands that long on each point, default 1, then
+                        taps blind) or human[:REACTION[:JITTER]] (taps a reaction time,
+                        default 0.25 s with a spread of 0.06 s, after the computer racers'
+                        look ahead sees the way clear)
+  --continue-by-video   with --autoplay, continue once a race from the last-chance window
+                        by a video watched to its end, instead of restarting
   --ads SETTINGS        what the simulated ad services do, any of
                         interstitial=ready|none,rewarded=complete|close|fail|none,
                         reserve=complete|skip|fail|none,interstitialclose=SECONDS
@@ -97,6 +109,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.promoUrl = v;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--tapper") {
+            if (!value(v))
+                return fail("--tapper needs " + std::string(kTapperSyntax));
+            ParsedTapper tapper = parseTapper(v);
+            if (!tapper.error.empty())
+                return fail(tapper.error);
+            o.tapper = tapper.choice;
+        } else if (arg == "--continue-by-video") {
+            o.continueByVideo = true;
         } else if (arg == "--memory-store") {
             o.memoryStore = true;
         } else if (arg == "--fps") {
@@ -106,25 +127,25 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return fail("--store needs a file path");
             o.storePath = v;
-        } else if (arg == "--set") {
+        } else if (arg == "--set" || arg == "--set-each-race") {
             if (!value(v))
-                return fail("--set needs KEY=VALUE");
+                return fail(arg + " needs KEY=VALUE");
             auto eq = v.find('=');
             int number = 0;
             if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), number))
-                return fail("--set " + v + ": expected KEY=VALUE with a whole number VALUE");
-            o.stored.emplace_back(v.substr(0, eq), number);
+                return fail(arg + " " + v + ": expected KEY=VALUE with a whole number VALUE");
+            (arg == "--set" ? o.stored : o.storedEachRace).emplace_back(v.substr(0, eq), number);
         } else if (arg == "--lang") {
             if (!value(v) || !platform::isLanguageName(v))
                 return fail("--lang " + v +
                             ": not a language name (e.g. English, Russian, German)");
             o.language = v;
             languageGiven = true;
-        } else if (arg == "--seed") {
+        } else if (arg == "--seed" || arg == "--shuffle-seed") {
             unsigned seed = 0;
             if (!value(v) || !parseNumber(v, seed))
-                return fail("--seed needs a whole number from 0 to 4294967295");
-            o.seed = seed;
+                return fail(arg + " needs a whole number from 0 to 4294967295");
+            (arg == "--seed" ? o.seed : o.shuffleSeed) = seed;
         } else if (arg == "--script") {
             if (!value(v) || v.empty())
                 return fail("--script needs a file");
@@ -155,6 +176,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return fail("--store and --memory-store exclude each other");
     if (o.seconds && o.frames)
         return fail("--seconds and --frames exclude each other");
+    if ((o.tapper || o.continueByVideo) && !o.autoplay)
+        return fail(std::string(o.tapper ? "--tapper" : "--continue-by-video") +
+                    " needs --autoplay");
     return parsed;
 }
 

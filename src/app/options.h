@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tappers.h"
 #include "platform/ads/ad_behaviour.h"
 
 namespace starhop::app {
@@ -17,15 +18,20 @@ struct Options {
     std::optional<std::string> storePath;  // none: the player's own store
     bool memoryStore = false;
     std::vector<std::pair<std::string, int>> stored;  // --set, in the order given
+    // --set-each-race: stored again before every scene load, so every race starts from them
+    std::vector<std::pair<std::string, int>> storedEachRace;
     // The device language by its English name: --lang, else parseOptions takes English for
     // the headless runner and the environment's locale for the window and screenshots.
     std::string language = "English";
     std::optional<unsigned> seed;
+    std::optional<unsigned> shuffleSeed;  // the point data's shuffle; none: the strong source
     std::optional<std::string> scriptPath;
     std::optional<std::string> tracePath;  // "-" is standard output
     std::optional<double> seconds;
     std::optional<long> frames;
     bool autoplay = false;
+    std::optional<TapperChoice> tapper;   // who decides the autoplay's hops; none: its own look
+    bool continueByVideo = false;         // the autoplay continues from the last chance
     platform::AdBehaviour ads;            // what the simulated ad services do
     std::optional<long> races;            // stop after this many races have ended
     std::optional<std::string> promoUrl;  // the cross-promotion base address, over web.json's

@@ -1,8 +1,10 @@
 #include "app/session.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <span>
 
 #include "app/autoplay.h"
 #include "app/game_components.h"
@@ -30,6 +32,20 @@ void say(const std::string& message) {
     std::cerr << "starhop: " << message << "\n";
 }
 
+// --shuffle-seed: the point data's shuffle draws from a seeded generator, so that the
+// balance lab's sweeps repeat whatever the experience level.
+class SeededStrongRandom final : public platform::StrongRandom {
+public:
+    explicit SeededStrongRandom(std::uint32_t seed) : random_(seed) {}
+    void fill(std::span<std::uint8_t> bytes) override {
+        for (std::uint8_t& byte : bytes)
+            byte = static_cast<std::uint8_t>(random_.range(0, 256));
+    }
+
+private:
+    platform::Random random_;
+};
+
 }  // namespace
 
 struct Session::Parts {
@@ -39,7 +55,7 @@ struct Session::Parts {
     std::unique_ptr<TraceFile> trace;
     platform::ComponentRegistry registry;
     std::unique_ptr<platform::Random> random;
-    platform::SystemStrongRandom strongRandom;
+    std::unique_ptr<platform::StrongRandom> strongRandom;
     platform::HeadlessDevice device;
     std::unique_ptr<platform::DeviceServices> platformDevice;
     std::unique_ptr<platform::AdNetwork> ads;
@@ -103,6 +119,10 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
 
     p->random = options.seed ? std::make_unique<platform::Random>(*options.seed)
                              : std::make_unique<platform::Random>();
+    if (options.shuffleSeed)
+        p->strongRandom = std::make_unique<SeededStrongRandom>(*options.shuffleSeed);
+    else
+        p->strongRandom = std::make_unique<platform::SystemStrongRandom>();
     p->device.languageName = options.language;
     p->ads = std::make_unique<platform::AdNetwork>(options.ads);
 
@@ -125,7 +145,7 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
         .store = p->store.get(),
         .log = &p->log,
         .random = p->random.get(),
-        .strongRandom = &p->strongRandom,
+        .strongRandom = p->strongRandom.get(),
         .device = p->platformDevice ? p->platformDevice.get() : &p->device,
         .trace = p->trace.get(),
         .backend = backend,
@@ -147,7 +167,10 @@ std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBa
     PrivacyPolicy::ReadConsentAtProgramStart();
 
     p->player = std::make_unique<ScriptPlayer>(engine, std::move(actions));
-    p->autoplay = std::make_unique<Autoplay>(engine);
+    p->autoplay = std::make_unique<Autoplay>(
+        engine, AutoplayStyle{.tapper = options.tapper.value_or(TapperChoice{}),
+                              .continueByVideo = options.continueByVideo,
+                              .seed = options.seed});
     Parts& parts = *p;
     engine.setFrameStartHook([&parts] {
         parts.player->runDue();
@@ -165,6 +188,17 @@ platform::Engine& Session::engine() {
 int Session::start() {
     try {
         parts_->loader->install(*parts_->engine);
+        if (!parts_->options.storedEachRace.empty()) {
+            Parts& parts = *parts_;
+            parts.engine->setScenes(
+                parts.engine->sceneNames(),
+                [&parts, build = parts.loader->builder()](platform::Engine& engine, int index,
+                                                          const std::string& name) {
+                    for (const auto& [key, value] : parts.options.storedEachRace)
+                        parts.store->setInt(key, value);
+                    build(engine, index, name);
+                });
+        }
         if (parts_->engine->sceneNames().empty()) {
             say(parts_->assets->displayName("scenes.json") + ": no scenes");
             return 2;

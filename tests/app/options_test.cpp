@@ -33,6 +33,24 @@ TEST(Options, TakesEveryDocumentedOption) {
     EXPECT_EQ(o.seconds, 2.5);
 }
 
+TEST(Options, TakesTheBalanceLabsOptions) {
+    auto parsed = parseOptions({"--headless", "--set-each-race", "saveKey_winkatka=12",
+                                "--set-each-race", "saveKey=1", "--shuffle-seed", "7", "--autoplay",
+                                "--tapper", "human:0.3:0.05", "--continue-by-video"});
+    ASSERT_EQ(parsed.error, "");
+    const auto& o = parsed.options;
+    EXPECT_TRUE(o.stored.empty());
+    EXPECT_EQ(o.storedEachRace,
+              (std::vector<std::pair<std::string, int>>{{"saveKey_winkatka", 12}, {"saveKey", 1}}));
+    EXPECT_EQ(o.shuffleSeed, 7u);
+    EXPECT_EQ(o.seed, std::nullopt) << "the general source stays unseeded";
+    ASSERT_TRUE(o.tapper);
+    EXPECT_EQ(o.tapper->kind, starhop::app::TapperChoice::Kind::Human);
+    EXPECT_EQ(o.tapper->reactionSeconds, 0.3);
+    EXPECT_EQ(o.tapper->jitterSeconds, 0.05);
+    EXPECT_TRUE(o.continueByVideo);
+}
+
 // Sets the locale variables for one test and puts back what was there.
 class LocaleEnvironment {
 public:
@@ -92,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--seconds", "-2"}, "--seconds"}, BadOptions{{"--seconds", "nan"}, "--seconds"},
         BadOptions{{"--frames", "0"}, "--frames"},
         BadOptions{{"--seconds", "1", "--frames", "2"}, "exclude"},
-        BadOptions{{"--store", "x", "--memory-store"}, "exclude"}, BadOptions{{"--wat"}, "--wat"}));
+        BadOptions{{"--store", "x", "--memory-store"}, "exclude"}, BadOptions{{"--wat"}, "--wat"},
+        BadOptions{{"--set-each-race", "saveKey"}, "--set-each-race"},
+        BadOptions{{"--shuffle-seed", "x"}, "--shuffle-seed"},
+        BadOptions{{"--autoplay", "--tapper", "lazy"}, "--tapper lazy"},
+        BadOptions{{"--tapper", "rhythm"}, "--tapper needs --autoplay"},
+        BadOptions{{"--continue-by-video"}, "--continue-by-video needs --autoplay"}));
 
 }  // namespace

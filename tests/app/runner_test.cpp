@@ -66,7 +66,8 @@ TEST_F(Runner, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--headless", "--fps", "--store", "--memory-store", "--set", "--lang", "--seed",
-          "--script", "--trace", "--seconds", "--frames", "--autoplay", "--help"})
+          "--script", "--trace", "--seconds", "--frames", "--autoplay", "--help", "--set-each-race",
+          "--shuffle-seed", "--tapper", "--continue-by-video"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
