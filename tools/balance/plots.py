@@ -40,11 +40,9 @@ def _x(levels):
 def _level_axis(axes, levels):
     ticks = _x(levels)
     if len(ticks) > 12:
-        step = max(1, len(ticks) // 10)
-        keep = ticks[::step]
-        axes.set_xticks(keep, ["lesson" if t == -1 else str(t) for t in keep])
-    else:
-        axes.set_xticks(ticks, ["lesson" if t == -1 else str(t) for t in ticks])
+        # The lesson and every fifth level keep the labels apart.
+        ticks = [t for t in ticks if t == -1 or t % 5 == 0]
+    axes.set_xticks(ticks, ["lesson" if t == -1 else str(t) for t in ticks])
     axes.set_xlabel("finished races (experience level)")
     axes.grid(True, alpha=0.3)
 

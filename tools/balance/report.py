@@ -53,10 +53,14 @@ def build(sweep, datasets, batches, results):
 
 
 def write_json(report, out):
+    """Indented for reading, but a batch of races on one line: a whole sweep holds a
+    hundred thousand of them."""
     path = os.path.join(out, "report.json")
+    rest = {key: value for key, value in report.items() if key != "batches"}
+    text = json.dumps(rest, indent=1)
+    batches = ",\n".join("  " + json.dumps(b, separators=(",", ":")) for b in report["batches"])
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(report, f, indent=1)
-        f.write("\n")
+        f.write(text[:-2] + ',\n "batches": [\n%s\n ]\n}\n' % batches)
     return path
 
 
