@@ -67,8 +67,7 @@ std::variant<std::monostate, RhythmTapper, HumanTapper> tapperOf(const AutoplayS
         case TapperChoice::Kind::Rhythm:
             return RhythmTapper(style.tapper.pauseSeconds);
         case TapperChoice::Kind::Human:
-            // Its own draws, apart from the game's: a seeded run of the game stays the same
-            // whoever plays it, up to the taps.
+            // Draws of its own, so that its reactions leave the game's random source alone.
             return HumanTapper(style.tapper.reactionSeconds, style.tapper.jitterSeconds,
                                style.seed ? *style.seed ^ 0x9e3779b9u : std::random_device{}());
     }

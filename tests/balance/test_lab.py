@@ -61,8 +61,12 @@ class LocalCluster:
         import distributed
         # The cluster's own event loop library warns of its deprecated calls.
         warnings.filterwarnings("ignore", category=DeprecationWarning)
-        with distributed.Client(self.address, timeout=60) as client:
-            client.wait_for_workers(2, timeout=60)
+        try:
+            with distributed.Client(self.address, timeout=60) as client:
+                client.wait_for_workers(2, timeout=60)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def _start(self, args):
