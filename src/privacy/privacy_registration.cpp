@@ -5,6 +5,7 @@
 #include "privacy/privacy_policy.h"
 #include "privacy/privacy_policy_localizator.h"
 #include "privacy/privacy_policy_localized_text.h"
+#include "privacy/privacy_text.h"
 #include "windows/window.h"
 
 namespace starhop {
@@ -69,6 +70,7 @@ void registerPrivacyComponents(platform::ComponentRegistry& registry) {
     registry.component<PrivacyPolicyLocalizedText>("PrivacyPolicyLocalizedText")
         .field("ToUpper", &PrivacyPolicyLocalizedText::ToUpper)
         .field("key", &PrivacyPolicyLocalizedText::key);
+    registry.component<PrivacyText>("PrivacyText").field("key", &PrivacyText::key);
 }
 
 }  // namespace starhop
