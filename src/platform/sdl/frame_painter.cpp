@@ -49,6 +49,7 @@ void FramePainter::paint(const Engine& engine) {
         ui_.paintNotice(engine, layout, notice_,
                         static_cast<float>(std::min(1.0, left / kNoticeFade)));
     ads_.paintCard(engine, width, height);
+    sprites_.endFrame();
 }
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/sdl/frame_painter.h"
+#include "platform/sdl/sdl_draw.h"
 
 namespace platform::sdl {
 
@@ -29,7 +30,7 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height,
                                                          std::string& error) {
     auto parts = std::make_unique<Parts>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
     if (parts->surface)
         parts->renderer = SDL_CreateSoftwareRenderer(parts->surface);
     if (!parts->renderer) {

@@ -6,6 +6,11 @@
 namespace platform::sdl {
 namespace {
 
+// How long a piece of a thick line is at most, in pixels.
+constexpr float kLinePiece = 24;
+// How far apart the points of a ribbon are at least, as a share of its width.
+float kRibbonStep = 0.5f;
+
 Uint8 channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
 }
@@ -35,6 +40,13 @@ SDL_FPoint normalAt(std::span<const SDL_FPoint> points, std::size_t i) {
 
 SDL_Color toSdl(Color color, float opacity) {
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a * opacity)};
+}
+
+Uint32 screenFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 format =
+        window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    return format == SDL_PIXELFORMAT_UNKNOWN ? kOffscreenFormat : format;
 }
 
 void drawPicture(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FPoint centre, float width,
@@ -127,10 +139,23 @@ void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, f
             continue;
         const float nx = -dy / length * half;
         const float ny = dx / length * half;
-        const SDL_Vertex quad[6] = {vertex(a.x + nx, a.y + ny, c), vertex(a.x - nx, a.y - ny, c),
-                                    vertex(b.x + nx, b.y + ny, c), vertex(b.x + nx, b.y + ny, c),
-                                    vertex(a.x - nx, a.y - ny, c), vertex(b.x - nx, b.y - ny, c)};
-        vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+        // In short pieces: the software renderer fills a triangle over the whole box around
+        // it, which for a long slanted line is mostly empty.
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kLinePiece)));
+        auto along = [&](int k) {
+            const float t = static_cast<float>(k) / static_cast<float>(pieces);
+            return SDL_FPoint{a.x + dx * t, a.y + dy * t};
+        };
+        SDL_FPoint from = a;
+        for (int k = 1; k <= pieces; ++k) {
+            const SDL_FPoint to = k == pieces ? b : along(k);
+            const SDL_Vertex quad[6] = {
+                vertex(from.x + nx, from.y + ny, c), vertex(from.x - nx, from.y - ny, c),
+                vertex(to.x + nx, to.y + ny, c),     vertex(to.x + nx, to.y + ny, c),
+                vertex(from.x - nx, from.y - ny, c), vertex(to.x - nx, to.y - ny, c)};
+            vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+            from = to;
+        }
     }
     if (!vertices.empty())
         SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
@@ -141,20 +166,35 @@ void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, floa
                 Color color) {
     if (points.size() < 2)
         return;
-    std::vector<SDL_Vertex> sides;
-    sides.reserve(points.size() * 2);
+    // Every triangle costs the software renderer a picture of the box around it: a point
+    // is left out while the band still reaches the next one within a fraction of its width
+    // from the last point kept, which adds triangles and nothing a player could see.
+    const float step = width * kRibbonStep;
     const float last = static_cast<float>(points.size() - 1);
+    std::vector<SDL_FPoint> kept;
+    std::vector<float> alongs;  // 0 at the tail, 1 at the head
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const float along = static_cast<float>(i) / last;  // 0 at the tail, 1 at the head
-        const float half = std::max(width, 1.0f) / 2 * (0.3f + 0.7f * along);
-        const SDL_FPoint n = normalAt(points, i);
-        const SDL_Color c = toSdl(color, along);
-        sides.push_back(vertex(points[i].x + n.x * half, points[i].y + n.y * half, c));
-        sides.push_back(vertex(points[i].x - n.x * half, points[i].y - n.y * half, c));
+        if (!kept.empty() && i + 1 < points.size()) {
+            const float dx = points[i + 1].x - kept.back().x;
+            const float dy = points[i + 1].y - kept.back().y;
+            if (dx * dx + dy * dy < step * step)
+                continue;
+        }
+        kept.push_back(points[i]);
+        alongs.push_back(static_cast<float>(i) / last);
+    }
+    std::vector<SDL_Vertex> sides;
+    sides.reserve(kept.size() * 2);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const float half = std::max(width, 1.0f) / 2 * (0.3f + 0.7f * alongs[i]);
+        const SDL_FPoint n = normalAt(kept, i);
+        const SDL_Color c = toSdl(color, alongs[i]);
+        sides.push_back(vertex(kept[i].x + n.x * half, kept[i].y + n.y * half, c));
+        sides.push_back(vertex(kept[i].x - n.x * half, kept[i].y - n.y * half, c));
     }
     std::vector<int> indices;
-    indices.reserve((points.size() - 1) * 6);
-    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
+    indices.reserve((kept.size() - 1) * 6);
+    for (int i = 0; i + 1 < static_cast<int>(kept.size()); ++i) {
         const int a = 2 * i;
         const int quad[6] = {a, a + 1, a + 2, a + 2, a + 1, a + 3};
         indices.insert(indices.end(), std::begin(quad), std::end(quad));

@@ -14,6 +14,11 @@ namespace platform::sdl {
 
 SDL_Color toSdl(Color color, float opacity = 1);
 
+// The format of the pictures drawn without a window (screenshots, the drawing benchmark).
+inline constexpr Uint32 kOffscreenFormat = SDL_PIXELFORMAT_RGB888;
+// The pixel format of what the renderer draws on: its window's, else the offscreen one.
+Uint32 screenFormat(SDL_Renderer* renderer);
+
 // A picture centred on a point, `degrees` clockwise on screen.
 void drawPicture(SDL_Renderer* renderer, SDL_Texture* texture, SDL_FPoint centre, float width,
                  float height, float degrees, Color tint);

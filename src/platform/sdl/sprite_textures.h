@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the asset catalogue as textures of one renderer, read from their PNG
-// files on first use and kept. A picture that cannot be read is said once in the developer
-// log and drawn as nothing.
+// files on first use and kept, and copies of them at the sizes they are drawn. A picture
+// that cannot be read is said once in the developer log and drawn as nothing.
 
 #include <SDL.h>
 
@@ -27,10 +27,31 @@ public:
 
     SDL_Texture* texture(const SpriteAsset& sprite, DevLog& log);
 
+    // A picture as drawn at width x height pixels (either may be negative, for a mirrored
+    // picture): for the software renderer a copy scaled to that size once, as it would
+    // otherwise scale the picture again every time it draws it; elsewhere the picture itself.
+    SDL_Texture* sized(SDL_Texture* picture, float width, float height);
+    // After each frame painted: the copies of sizes not drawn in it are let go, so that a
+    // picture growing in an animation leaves none behind.
+    void endFrame();
+
 private:
+    struct Size {
+        SDL_Texture* picture;
+        int width;
+        int height;
+        auto operator<=>(const Size&) const = default;
+    };
+    struct Copy {
+        SDL_Texture* texture;
+        bool drawn;  // in the frame being painted
+    };
+
     SDL_Renderer* renderer_;
     std::filesystem::path root_;
+    bool software_ = false;
     std::map<std::string, SDL_Texture*, std::less<>> byFile_;  // null: could not be read
+    std::map<Size, Copy> copies_;
 };
 
 // The border of a stretchable plate, in pixels from each edge; 0 for a picture that

@@ -100,8 +100,8 @@ void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color
         if (int border = nineSliceBorder(image->sprite.name()); border > 0) {
             drawNineSlice(renderer_, texture, border, element.pixelsPerUnit, dest, color);
         } else {
-            drawPicture(renderer_, texture, {dest.x + dest.w / 2, dest.y + dest.h / 2}, dest.w,
-                        dest.h, 0, color);
+            drawPicture(renderer_, sprites_.sized(texture, dest.w, dest.h),
+                        {dest.x + dest.w / 2, dest.y + dest.h / 2}, dest.w, dest.h, 0, color);
         }
     } else if (!image->sprite) {
         fillRect(renderer_, dest, color);

@@ -121,8 +121,13 @@ SDL_Texture* WorldPainter::scaledTile(SDL_Texture* picture, int width, int heigh
         return tile_;
     if (tile_)
         SDL_DestroyTexture(std::exchange(tile_, nullptr));
-    tile_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+    // In the screen's own format the tiles are plain copies, row by row, for the software
+    // renderer; in any other it converts every pixel of the screen every frame.
+    tile_ = SDL_CreateTexture(renderer_, screenFormat(renderer_), SDL_TEXTUREACCESS_TARGET, width,
                               height);
+    if (!tile_)
+        tile_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  width, height);
     if (!tile_)
         return nullptr;
     tileWidth_ = width;
@@ -139,19 +144,28 @@ SDL_Texture* WorldPainter::scaledTile(SDL_Texture* picture, int width, int heigh
 }
 
 void WorldPainter::paintBackground(const View& view, Color clear, const Engine& engine) {
-    const SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
     const SpriteAsset* asset = nullptr;
     SDL_Texture* picture = named("background", engine, &asset);
+    SDL_Texture* tile = nullptr;
+    int tw = 1;
+    int th = 1;
+    if (picture) {
+        // Whole pixels, so the tiles meet without seams; the tile is scaled once per window
+        // size, as the software renderer would spend most of a frame scaling it every time.
+        const Vec2 size = asset->sizeInUnits() * view.ppu;
+        tw = std::max(1, static_cast<int>(std::lround(size.x)));
+        th = std::max(1, static_cast<int>(std::lround(size.y)));
+        tile = scaledTile(picture, tw, th);
+    }
+    // The tiles cover the whole screen and replace what was there: a clear under them would
+    // only be drawn over.
+    if (!tile) {
+        const SDL_Color c = toSdl(clear);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (!picture)
         return;
-    // Whole pixels, so the tiles meet without seams; the tile is scaled once per window
-    // size, as the software renderer would spend most of a frame scaling it every time.
-    const Vec2 size = asset->sizeInUnits() * view.ppu;
-    const int tw = std::max(1, static_cast<int>(std::lround(size.x)));
-    const int th = std::max(1, static_cast<int>(std::lround(size.y)));
-    SDL_Texture* tile = scaledTile(picture, tw, th);
     const SDL_FPoint corner = view.toScreen(view.centre * (1 - kBackgroundDrift));
     int x0 = static_cast<int>(std::lround(corner.x)) % tw;
     int y0 = static_cast<int>(std::lround(corner.y)) % th;
@@ -192,7 +206,8 @@ void WorldPainter::paintBurst(const View& view, const Burst& burst, double now,
         const SpriteAsset* asset = nullptr;
         if (SDL_Texture* texture = named(name.c_str(), engine, &asset)) {
             const Vec2 size = asset->sizeInUnits() * view.ppu;
-            drawPicture(renderer_, texture, centre, size.x, size.y, 0, {1, 1, 1, 1});
+            drawPicture(renderer_, textures_.sized(texture, size.x, size.y), centre, size.x, size.y,
+                        0, {1, 1, 1, 1});
         }
     }
     const SpriteAsset* spark = nullptr;
@@ -265,9 +280,11 @@ void WorldPainter::paint(const Engine& engine, int width, int height) {
             const Vec2 at = sprite->transform().position().xy();
             if (!view.sees(at, std::max(std::abs(size.x), std::abs(size.y))))
                 continue;
+            const Vec2 pixels = size * view.ppu;
             if (SDL_Texture* texture = textures_.texture(asset, engine.log()))
-                drawPicture(renderer_, texture, view.toScreen(at), size.x * view.ppu,
-                            size.y * view.ppu, -sprite->transform().rotationZ(), sprite->color);
+                drawPicture(renderer_, textures_.sized(texture, pixels.x, pixels.y),
+                            view.toScreen(at), pixels.x, pixels.y, -sprite->transform().rotationZ(),
+                            sprite->color);
         }
     }
 
