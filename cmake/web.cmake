@@ -4,9 +4,12 @@
 # libcurl. No tests, benchmarks or tools here: they run natively.
 #
 # The output is a folder to serve as it stands (STARHOP_WEB_OUTPUT, default build/web/):
-# our own page, starhop.js and starhop.wasm, starhop.data with the assets and the Latin
-# font, and the CJK font on its own, which the page fetches only for a language that needs
-# it.
+# our own page, its web app manifest, icons and service worker, starhop.js and starhop.wasm,
+# starhop.data with the assets and the Latin font, the music, which the page fetches after
+# the first frame, and the CJK font, which it fetches only for a language that needs it. Both
+# fonts are cut down to the characters of the game's texts (cmake/web-fonts.py), and the
+# folder is stamped with its build (cmake/web-stamp.py) for the loading screen and the
+# service worker.
 
 set(STARHOP_WEB_LIBS "${CMAKE_SOURCE_DIR}/build/web-libs" CACHE PATH
     "The libraries built by tools/web-libs")
@@ -75,12 +78,29 @@ target_link_libraries(starhop PRIVATE starhop_game starhop_sdl
     SDL2_mixer::SDL2_mixer-static)
 target_precompile_headers(starhop PRIVATE ${STARHOP_COMMON_HEADERS})
 
-# The assets without the drawings' sources and notes, and the Latin font where the desktop
-# backend looks for it.
+# The fonts cut down to the characters of the game's texts: every text file of the assets and
+# the privacy window's built-in labels.
+set(STARHOP_FONTS "${CMAKE_BINARY_DIR}/fonts")
+file(GLOB_RECURSE STARHOP_TEXT_FILES CONFIGURE_DEPENDS assets/*.json assets/*.txt)
+set(STARHOP_BUILTIN_TEXTS "${CMAKE_SOURCE_DIR}/src/privacy/privacy_policy_localizator.cpp")
+add_custom_command(
+    OUTPUT "${STARHOP_FONTS}/latin.ttf" "${STARHOP_FONTS}/cjk.ttf"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/cmake/web-fonts.py"
+            --assets "${CMAKE_SOURCE_DIR}/assets" --builtin ${STARHOP_BUILTIN_TEXTS}
+            --latin "${STARHOP_LATIN_FONT}" --cjk "${STARHOP_CJK_FONT}" --out "${STARHOP_FONTS}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/cmake/web-fonts.py" ${STARHOP_TEXT_FILES}
+            ${STARHOP_BUILTIN_TEXTS} "${STARHOP_LATIN_FONT}" "${STARHOP_CJK_FONT}"
+    VERBATIM)
+add_custom_target(starhop_fonts DEPENDS "${STARHOP_FONTS}/latin.ttf" "${STARHOP_FONTS}/cjk.ttf")
+add_dependencies(starhop starhop_fonts)
+
+# The assets without the drawings' sources and notes and without the music, which comes
+# after the first frame; the Latin font where the desktop backend looks for it.
+set(STARHOP_LATER_ASSETS "*/assets/sounds/music*")
 set(STARHOP_PRELOAD
     "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--exclude-file *.svg" "--exclude-file *.md"
-    "--preload-file ${STARHOP_LATIN_FONT}@${STARHOP_LATIN_FONT}")
+    "--exclude-file *.svg" "--exclude-file *.md" "--exclude-file ${STARHOP_LATER_ASSETS}"
+    "--preload-file ${STARHOP_FONTS}/latin.ttf@${STARHOP_LATIN_FONT}")
 list(JOIN STARHOP_PRELOAD " " STARHOP_PRELOAD)
 set_target_properties(starhop PROPERTIES
     SUFFIX ".js"
@@ -94,14 +114,27 @@ target_link_options(starhop PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-functions.txt"
 )
 file(GLOB_RECURSE STARHOP_ASSET_FILES CONFIGURE_DEPENDS assets/*)
-set_property(TARGET starhop APPEND PROPERTY LINK_DEPENDS ${STARHOP_ASSET_FILES})
+set_property(TARGET starhop APPEND PROPERTY LINK_DEPENDS ${STARHOP_ASSET_FILES}
+    "${STARHOP_FONTS}/latin.ttf")
 
-# The page and the CJK font sit beside the program.
-file(GLOB STARHOP_PAGE_FILES CONFIGURE_DEPENDS src/platform/browser/page/*)
+# The page, the music and the CJK font beside the program, then the build's stamp. It runs
+# at every build: hashing the folder takes a moment.
+file(GLOB_RECURSE STARHOP_PAGE_FILES CONFIGURE_DEPENDS LIST_DIRECTORIES false
+    RELATIVE "${CMAKE_SOURCE_DIR}/src/platform/browser/page" src/platform/browser/page/*)
+file(GLOB STARHOP_MUSIC CONFIGURE_DEPENDS assets/sounds/music*)
+set(STARHOP_COPY_PAGE)
+foreach(file IN LISTS STARHOP_PAGE_FILES)
+    list(APPEND STARHOP_COPY_PAGE COMMAND ${CMAKE_COMMAND} -E copy_if_different
+        "${CMAKE_SOURCE_DIR}/src/platform/browser/page/${file}" "${STARHOP_WEB_OUTPUT}/${file}")
+endforeach()
 add_custom_target(starhop_page ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${STARHOP_WEB_OUTPUT}/fonts"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_PAGE_FILES} "${STARHOP_WEB_OUTPUT}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${STARHOP_CJK_FONT}"
+            "${STARHOP_WEB_OUTPUT}/icons" "${STARHOP_WEB_OUTPUT}/assets/sounds"
+    ${STARHOP_COPY_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_MUSIC}
+            "${STARHOP_WEB_OUTPUT}/assets/sounds"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${STARHOP_FONTS}/cjk.ttf"
             "${STARHOP_WEB_OUTPUT}/fonts/cjk.ttf"
-    DEPENDS ${STARHOP_PAGE_FILES}
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/cmake/web-stamp.py" "${STARHOP_WEB_OUTPUT}"
     VERBATIM)
+add_dependencies(starhop_page starhop starhop_fonts)

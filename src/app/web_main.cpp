@@ -130,6 +130,9 @@ int playOnPage(const Options& options) {
     }
     std::string noSound;
     run->mixer = platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
+    // The page fetches the music after the first frame.
+    if (run->mixer)
+        run->mixer->awaitMissingClips();
     int exitCode = 0;
     run->session = Session::open(
         options, run->window.get(), exitCode,
@@ -179,6 +182,13 @@ EMSCRIPTEN_KEEPALIVE void starhop_back_key() {
     platform::Input& input = gRun->session->engine().input();
     input.backKeyDown();
     input.backKeyUp();
+}
+
+// Files that the page fetched after the first frame are in place: music that was asked
+// for meanwhile starts now.
+EMSCRIPTEN_KEEPALIVE void starhop_files_arrived() {
+    if (gRun && gRun->mixer)
+        gRun->mixer->clipsArrived();
 }
 
 EMSCRIPTEN_KEEPALIVE int starhop_standing() {

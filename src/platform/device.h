@@ -33,6 +33,11 @@ public:
     virtual std::string applicationIdentifier() const = 0;
     virtual void openUrl(const std::string& url) = 0;
     virtual void toast(const std::string& text) = 0;
+    // What a phone does beside its screen and speaker; a device that cannot ignores them.
+    // A buzz felt in the hand.
+    virtual void vibrate(int /*milliseconds*/) {}
+    // True keeps the screen on, false lets it sleep as the phone's settings say.
+    virtual void keepScreenOn(bool /*on*/) {}
 };
 
 // Answers from settings and records what the game asked, for tests and the runner.
@@ -42,10 +47,14 @@ public:
     std::string appId = "com.starhop.game";
     std::vector<std::string> openedUrls;
     std::vector<std::string> toasts;
+    std::vector<int> vibrations;     // milliseconds; not traced
+    std::vector<bool> screenKeptOn;  // each ask, in order; not traced
 
     std::string language() const override { return languageName; }
     std::string applicationIdentifier() const override { return appId; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    void keepScreenOn(bool on) override { screenKeptOn.push_back(on); }
     std::function<void(const std::string&)> onToast;  // the runner's trace listens
 
     void toast(const std::string& text) override {

@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "path/path_manager.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "race/connecting_window.h"
 #include "race/count_down_window.h"
@@ -17,6 +18,8 @@ namespace starhop {
 
 void GameController::onCreated() {
     onStart->clear();
+    // The screen stays on from the start of a race to the next scene.
+    platform::engine().device().keepScreenOn(false);
 }
 
 void GameController::onFirstFrame() {
@@ -33,6 +36,7 @@ void GameController::onFirstFrame() {
 }
 
 void GameController::StartGame() {
+    platform::engine().device().keepScreenOn(true);
     if (AudioManager* audio = AudioManager::instance.get())
         audio->PlayMusic(AudioManager::MusicType::MainMusic);
     AnalHelper::SendCustomEvent("EV_START", std::to_string(Win::GetWinKatka()), false);

@@ -3,8 +3,10 @@
 #include <cassert>
 
 #include "audio/audio_manager.h"
+#include "audio/audio_settings.h"
 #include "economy/skins.h"
 #include "path/path_manager.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "race/input_controller.h"
 #include "racers/mini_map.h"
@@ -17,6 +19,15 @@ namespace {
 void playSound(AudioManager::SoundType type) {
     if (AudioManager* audio = AudioManager::instance.get())
         audio->PlaySound(type);
+}
+
+// The player's hop and death are felt too, where the phone vibrates, while the sound is on.
+constexpr int kHopBuzzMs = 15;
+constexpr int kDeathBuzzMs = 200;
+
+void buzz(int milliseconds) {
+    if (AudioSettings::SoundIsEnable())
+        platform::engine().device().vibrate(milliseconds);
 }
 
 void showOwnSprite(Character& racer, bool shown) {
@@ -68,6 +79,7 @@ void Player::HandleTouchDown() {
 
 void Player::PreMovement() {
     isMove_ = true;
+    buzz(kHopBuzzMs);
 }
 
 void Player::Arrived(Point& point) {
@@ -91,6 +103,7 @@ void Player::GameOver() {
         return;
     Trace("death");
     playSound(AudioManager::SoundType::Die);
+    buzz(kDeathBuzzMs);
     showOwnSprite(*this, false);
     Explosion();
     if (LastChance* lastChance = LastChance::instance.get())

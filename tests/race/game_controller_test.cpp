@@ -1,5 +1,6 @@
 // The start of a race: in the tutorial it begins in the same frame as the press; otherwise
-// the connecting window stands between the press and the race for 2.2 s of scaled time.
+// the connecting window stands between the press and the race for 2.2 s of scaled time. The
+// phone's screen stays on from the press to the next scene.
 
 #include "race/game_controller.h"
 
@@ -155,6 +156,16 @@ TEST_F(RaceStart, PressingStartPlaysTheRaceMusic) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].source, "MusicSource");
     EXPECT_EQ(played[0].clip, "musicMain");
+}
+
+TEST_F(NormalRaceStart, TheScreenIsKeptOnFromTheStartPressToTheNextScene) {
+    load();
+    EXPECT_EQ(run.device.screenKeptOn, std::vector<bool>{false});
+    scene.controller->StartGame();
+    EXPECT_EQ(run.device.screenKeptOn, (std::vector<bool>{false, true}));
+    run->loadScene(0);
+    run.frames(1);
+    EXPECT_EQ(run.device.screenKeptOn, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(NormalRaceStart, ASceneReloadDropsTheStartHandlersOfThePreviousScene) {

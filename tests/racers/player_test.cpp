@@ -1,6 +1,7 @@
 // The player's racer: hops on taps once the race has begun, counts its points on the
 // counter, finishes with its place, and dies into the last-chance window, from which a
-// continue revives it immune until its next arrival.
+// continue revives it immune until its next arrival. Its hops and its death are felt in the
+// hand, where the phone vibrates, while the sound is on.
 
 #include "racers/player.h"
 
@@ -133,6 +134,23 @@ TEST_F(PlayerRace, DeathHidesThePlayerExplodesAndOpensTheLastChance) {
     EXPECT_EQ(miniMap->characterIcons.size(), 1u);
     EXPECT_EQ(run.trace.events("death").size(), 1u);
 }
+
+class PlayerFeel : public PlayerRace, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayerFeel, AHopBuzzesShortlyAndADeathLongerWhileTheSoundIsOn) {
+    const bool soundOn = GetParam();
+    run.store.setInt("AudioSettingssound", soundOn ? 1 : 0);
+    race({{0, 0, 0}, {0, 3, 0}, {0, 6, 0}});
+    player->Initialize();
+    tap();
+    ASSERT_TRUE(framesUntil([&] { return arrivedAt(1); }, 60));
+    touch();
+    ASSERT_TRUE(lastChance->isOpen());
+    const std::vector<int> felt = soundOn ? std::vector<int>{15, 200} : std::vector<int>{};
+    EXPECT_EQ(run.device.vibrations, felt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundSwitch, PlayerFeel, ::testing::Bool());
 
 TEST_F(PlayerRace, ARevivedPlayerIsImmuneUntilItsNextArrivalAndThenDiesAgain) {
     race({{0, 0, 0}, {0, 3, 0}, {0, 6, 0}});

@@ -26,10 +26,17 @@ const types = {
   ".data": "application/octet-stream",
   ".ttf": "font/ttf",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+  ".ogg": "audio/ogg",
 };
 
-// build/web/ as the page's origin; extra files (scripts) under /extra/.
-export async function servePage(extra = {}) {
+// A folder of the page (build/web/ unless `dir` is given) as the page's origin, served as a
+// real host should: every file revalidated by its tag; extra files (scripts) under /extra/.
+// serve(dir) puts another build at the same address; `sent` counts the files' bytes sent.
+export async function servePage(extra = {}, { dir = webDir } = {}) {
+  let served = dir;
+  const sent = { bytes: 0, files: 0 };
   const server = createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
     if (url.pathname.startsWith("/extra/")) {
@@ -38,20 +45,34 @@ export async function servePage(extra = {}) {
       response.end(body ?? "");
       return;
     }
-    const file = path.join(webDir, path.normalize(url.pathname === "/" ? "/index.html" : url.pathname));
-    if (!file.startsWith(webDir) || !existsSync(file) || !statSync(file).isFile()) {
+    const file = path.join(served, path.normalize(url.pathname === "/" ? "/index.html" : url.pathname));
+    if (!file.startsWith(served) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] ?? "application/octet-stream",
-      "Cache-Control": "no-store",
-    });
+    const { size, mtimeMs } = statSync(file);
+    const tag = `"${size}-${Math.floor(mtimeMs)}"`;
+    const headers = { "Cache-Control": "no-cache", ETag: tag };
+    if (request.headers["if-none-match"] === tag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { ...headers, "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
+    sent.bytes += size;
+    sent.files += 1;
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+  return {
+    server,
+    base: `http://127.0.0.1:${server.address().port}/`,
+    sent,
+    serve: (other) => {
+      served = path.resolve(other);
+    },
+  };
 }
 
 // The chromium on PATH, or STARHOP_CHROMIUM.

@@ -158,7 +158,7 @@ describe("the page", () => {
       }, c.tags);
       const fonts = [];
       page.on("response", (answer) => {
-        if (answer.url().endsWith("/fonts/cjk.ttf")) fonts.push(answer.status());
+        if (new URL(answer.url()).pathname === "/fonts/cjk.ttf") fonts.push(answer.status());
       });
       await page.goto(site.base + "index.html" + query({ "memory-store": 1, set: playedBefore }));
       await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);

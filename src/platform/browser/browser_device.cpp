@@ -17,6 +17,16 @@ EM_JS(void, js_open_tab, (const char* url), {
         opened.opener = null;
 });
 
+EM_JS(void, js_vibrate, (int milliseconds), {
+    if (Module.starhopVibrate)
+        Module.starhopVibrate(milliseconds);
+});
+
+EM_JS(void, js_keep_awake, (int on), {
+    if (Module.starhopKeepAwake)
+        Module.starhopKeepAwake(on !== 0);
+});
+
 EM_JS(char*, js_language_tags, (), {
     const tags = navigator.languages && navigator.languages.length ? navigator.languages
                                                                     : [navigator.language || ""];
@@ -68,6 +78,14 @@ void BrowserDevice::openUrl(const std::string& url) {
     }
     run_.openUrl(url);
     js_open_tab(url.c_str());
+}
+
+void BrowserDevice::vibrate(int milliseconds) {
+    js_vibrate(milliseconds);
+}
+
+void BrowserDevice::keepScreenOn(bool on) {
+    js_keep_awake(on ? 1 : 0);
 }
 
 std::string browserLanguage(const std::vector<std::string>& tags) {

@@ -2,7 +2,8 @@
 // The device services of the game in a browser, around the run's own device (which knows
 // the language and shows toasts): a link opens in a new tab, and only an http or https
 // one, in the same safe form as on the desktop; the app store's own links have no page to
-// open here and are refused with a developer-log line.
+// open here and are refused with a developer-log line. Vibration and the screen kept on
+// are the page's (starhop-page.js), where the browser has them.
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     std::string applicationIdentifier() const override { return run_.applicationIdentifier(); }
     void openUrl(const std::string& url) override;
     void toast(const std::string& text) override { run_.toast(text); }
+    void vibrate(int milliseconds) override;
+    void keepScreenOn(bool on) override;
 
 private:
     DeviceServices& run_;

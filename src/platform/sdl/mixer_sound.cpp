@@ -4,34 +4,59 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "platform/dev_log.h"
 #include "platform/engine.h"
 
 namespace platform::sdl {
-namespace {
 
-class MixerChannel final : public SoundChannel {
+class MixerSound::Channel final : public SoundChannel {
 public:
-    MixerChannel(MixerSound& output, int channel) : output_(output), channel_(channel) {}
+    Channel(MixerSound& output, int channel) : output_(output), channel_(channel) {
+        output_.openChannels_.push_back(this);
+    }
+    ~Channel() override { std::erase(output_.openChannels_, this); }
 
     void play(const Sound& clip, float volume, float /*pitch*/, bool loop) override {
         Mix_HaltChannel(channel_);
+        awaited_.reset();
         Mix_Chunk* chunk = output_.chunk(clip);
-        if (!chunk)
+        if (!chunk) {
+            if (output_.awaitMissing_ && !clip.asset()->file.empty())
+                awaited_ = Awaited{clip, volume, loop};
             return;
+        }
         Mix_Volume(channel_, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
+        if (output_.paused_)
+            Mix_Pause(channel_);
     }
-    void stop() override { Mix_HaltChannel(channel_); }
+    void stop() override {
+        awaited_.reset();
+        Mix_HaltChannel(channel_);
+    }
     bool playing() const override { return Mix_Playing(channel_) != 0; }
 
+    void tryAwaited() {
+        if (awaited_) {
+            const Awaited again = *awaited_;
+            play(again.clip, again.volume, 1, again.loop);
+        }
+    }
+
 private:
+    struct Awaited {
+        Sound clip;
+        float volume;
+        bool loop;
+    };
+
     MixerSound& output_;
     int channel_;
+    std::optional<Awaited> awaited_;
 };
-
-}  // namespace
 
 std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path assetsRoot,
                                              std::string& whyNot) {
@@ -63,10 +88,16 @@ MixerSound::~MixerSound() {
 std::unique_ptr<SoundChannel> MixerSound::openChannel(const std::string& /*source*/) {
     const int channel = channels_++;
     Mix_AllocateChannels(channels_);
-    return std::make_unique<MixerChannel>(*this, channel);
+    return std::make_unique<Channel>(*this, channel);
+}
+
+void MixerSound::clipsArrived() {
+    for (Channel* channel : std::vector<Channel*>(openChannels_))
+        channel->tryAwaited();
 }
 
 void MixerSound::setPaused(bool paused) {
+    paused_ = paused;
     if (paused)
         Mix_Pause(-1);
     else
@@ -78,6 +109,9 @@ Mix_Chunk* MixerSound::chunk(const Sound& clip) {
     if (auto it = chunks_.find(file); it != chunks_.end())
         return it->second;
     const std::string path = (root_ / file).string();
+    std::error_code noFile;
+    if (awaitMissing_ && !std::filesystem::exists(path, noFile))
+        return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk)
         engine().log().error("sound: cannot read the clip \"" + clip.name() + "\" at " + path +

@@ -4,11 +4,16 @@
 // are the files of the sound catalogue, read on first use. Pitch is not supported: the
 // game plays everything at pitch 1. Install it after the run's engine is made; it must
 // outlive that engine.
+//
+// In the page the music comes after the first frame: there a clip whose file is not there
+// yet is awaited. Its channel keeps it, silent, and plays it from the beginning once
+// clipsArrived is called, unless the channel was stopped or given another clip meanwhile.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/sound_output.h"
 
@@ -26,15 +31,26 @@ public:
     // While the game stands still nothing plays on; resuming goes on where it stood.
     void setPaused(bool paused);
 
-    // The clip's samples, read once; none for a clip that cannot be read (said once).
+    // A missing clip file is one still on its way, not an error.
+    void awaitMissingClips() { awaitMissing_ = true; }
+    // Files have come: the channels that await a clip try it again.
+    void clipsArrived();
+
+    // The clip's samples, read once; none for a clip that cannot be read (said once) or
+    // that is awaited.
     Mix_Chunk* chunk(const Sound& clip);
 
 private:
+    class Channel;
+
     explicit MixerSound(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
 
     std::filesystem::path root_;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     int channels_ = 0;
+    bool paused_ = false;
+    bool awaitMissing_ = false;
+    std::vector<Channel*> openChannels_;
 };
 
 }  // namespace platform::sdl

@@ -1,8 +1,12 @@
 // The page around the game's module: it turns the address's query into the runner's
-// options, fetches the script and the CJK font when they are needed, tells the game when
-// the page leaves the screen, shows toasts, the end of the game and a crash, and keeps
-// what tests read: the trace (window.starhopTrace), the developer log (window.starhopLog)
-// and the times of the first frame and of a headless run (window.starhopTimes).
+// options, loads the program with a bar of the bytes received, fetches the script and the
+// CJK font when they are needed and the music after the first frame, tells the game when
+// the page leaves the screen, does what a phone's app does (a screen kept awake during a
+// race, vibration, the back gesture, full screen; service-worker.js keeps the build for
+// offline play), shows toasts, the end of the game and a crash, and keeps what tests read:
+// the trace (window.starhopTrace), the developer log (window.starhopLog), the times of the
+// first frame and of a headless run (window.starhopTimes) and the build's name
+// (window.starhopBuild).
 //
 // The query: every key is the runner's option of that name, e.g.
 //   ?headless=1&memory-store=1&seed=3&frames=600&script=race.json&trace=1
@@ -16,10 +20,15 @@
   const canvas = document.getElementById("canvas");
   const headless = query.has("headless") && query.get("headless") !== "0";
 
+  // The build's stamp (cmake/web-stamp.py): its name, the sizes that the loading bar counts
+  // and the files that come after the first frame.
+  const build = JSON.parse(document.getElementById("starhop-build").textContent);
+
   window.starhopTrace = [];
   window.starhopLog = [];
   window.starhopTimes = {};
   window.starhopEnded = null;
+  window.starhopBuild = build.build;
 
   function show(id, shown) {
     document.getElementById(id).classList.toggle("shown", shown);
@@ -49,14 +58,66 @@
     return answer.text();
   }
 
+  // --- the loading bar ----------------------------------------------------------------
+  const received = {};
+  const counted = new Set(["starhop.wasm", "starhop.data"]);
+  function megabytes(bytes) {
+    return (bytes / 1048576).toFixed(1);
+  }
+  function showReceived() {
+    let got = 0;
+    let all = 0;
+    for (const name of counted) {
+      const size = (build.sizes && build.sizes[name]) || 0;
+      got += Math.min(received[name] || 0, size);
+      all += size;
+    }
+    if (all === 0) return;
+    document.querySelector("#progress div").style.width = (100 * got / all).toFixed(1) + "%";
+    document.getElementById("received").textContent = megabytes(got) + " of " + megabytes(all) + " MB";
+  }
+
+  // The answer as it streams in, counted under `name`.
+  function countedAnswer(answer, name) {
+    const reader = answer.body.getReader();
+    received[name] = 0;
+    const body = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          controller.close();
+          return;
+        }
+        received[name] += value.byteLength;
+        showReceived();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(body, { status: answer.status, headers: answer.headers });
+  }
+
+  // A file of this build: the service worker refuses it when it holds another.
+  function ofThisBuild(name) {
+    return build.build ? name + "?build=" + build.build : name;
+  }
+
+  async function fetchCounted(name) {
+    counted.add(name);
+    const answer = await fetch(ofThisBuild(name));
+    if (!answer.ok) throw new Error(name + ": HTTP " + answer.status);
+    return countedAnswer(answer, name);
+  }
+
   // --- crash reports -----------------------------------------------------------------
   let crashPrefix = null;
   let crashed = false;
+  let reloading = false;  // for a new build
   function two(n) {
     return String(n).padStart(2, "0");
   }
   function crash(what, stack) {
-    if (crashed) return;
+    // A page that loads again for a new build stops where it stood.
+    if (crashed || reloading) return;
     crashed = true;
     window.starhopCrash = { what: String(what), stack: stack || "" };
     console.error("starhop: the game stopped: " + String(what) + "\n" + (stack || ""));
@@ -105,11 +166,65 @@
   window.addEventListener("blur", () => { focused = false; tellShown(); });
   window.addEventListener("focus", () => { focused = true; tellShown(); });
 
-  // A touch is the game's alone: no scrolling, zooming, text selection or copied clicks.
+  // A touch is the game's alone: no scrolling, zooming, pull-to-refresh, text selection,
+  // copied clicks or long-press menu (the styles of index.html say the same to the browser).
+  // The sound starts on the first touch or key, as browsers allow: emscripten's SDL2 resumes
+  // its audio then.
   for (const type of ["touchstart", "touchmove", "touchend"]) {
     canvas.addEventListener(type, (event) => event.preventDefault(), { passive: false });
   }
   document.addEventListener("gesturestart", (event) => event.preventDefault());
+  document.addEventListener("contextmenu", (event) => event.preventDefault());
+
+  // --- what a phone's app does ---------------------------------------------------------
+  // Full screen on the first touch, where the browser allows it and the page is not an
+  // installed app that is full screen already.
+  function fullScreenOnFirstTouch() {
+    window.removeEventListener("touchend", fullScreenOnFirstTouch, true);
+    const app = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
+    const root = document.documentElement;
+    if (app || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: "hide" }).catch(() => {
+      // Refused (an embedded page, a browser without it): the game plays in the page.
+    });
+  }
+  if (!headless) window.addEventListener("touchend", fullScreenOnFirstTouch, true);
+
+  // The screen stays awake while the game asks for it (during a race), where the browser
+  // has a wake lock; the browser lets it go while the page is hidden, so it is taken again.
+  let awakeWanted = false;
+  let wakeLock = null;
+  async function holdAwake() {
+    if (!awakeWanted || wakeLock || document.visibilityState !== "visible") return;
+    if (!navigator.wakeLock) return;
+    try {
+      const lock = await navigator.wakeLock.request("screen");
+      if (!awakeWanted) {
+        lock.release();
+        return;
+      }
+      wakeLock = lock;
+      lock.addEventListener("release", () => {
+        if (wakeLock === lock) wakeLock = null;
+      });
+    } catch (error) {
+      // Refused, e.g. in battery saving: the screen sleeps as it would.
+    }
+  }
+  function keepAwake(on) {
+    awakeWanted = on;
+    if (on) {
+      holdAwake();
+    } else if (wakeLock) {
+      wakeLock.release();
+      wakeLock = null;
+    }
+  }
+  document.addEventListener("visibilitychange", holdAwake);
+
+  function vibrate(milliseconds) {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+  }
 
   // --- the back gesture ----------------------------------------------------------------
   // A phone's back gesture is the game's back key, as on Android: the page keeps an entry
@@ -122,6 +237,45 @@
     window.addEventListener("popstate", () => {
       if (ready) Module._starhop_back_key();
       holdBackEntry();
+    });
+  }
+
+  // --- after the first frame ------------------------------------------------------------
+  // The music: the game starts without it and plays it once it is here.
+  function fetchLater() {
+    for (const name of build.later || []) {
+      fetch(ofThisBuild(name))
+        .then((answer) => {
+          if (!answer.ok) throw new Error("HTTP " + answer.status);
+          return answer.arrayBuffer();
+        })
+        .then((bytes) => {
+          const path = "/" + name;
+          Module.FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+          Module.FS.writeFile(path, new Uint8Array(bytes));
+          if (ready) Module._starhop_files_arrived();
+        })
+        .catch((error) => window.starhopLog.push("page: " + name + " did not come: " + error.message));
+    }
+  }
+
+  // The service worker keeps this build for offline play; registered once the game runs, so
+  // that its download does not slow the first start.
+  function keepForOffline() {
+    if (!navigator.serviceWorker || !build.build) return;
+    navigator.serviceWorker.register("service-worker.js").catch((error) => {
+      window.starhopLog.push("page: no offline play: " + error.message);
+    });
+  }
+
+  // A new build takes over once it is kept whole: before the game has started, the page
+  // loads again from it; a page that plays goes on, and the next start plays the new build.
+  if (navigator.serviceWorker) {
+    const controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (!controlled || ready) return;
+      reloading = true;
+      location.reload();
     });
   }
 
@@ -159,12 +313,12 @@
       const language = asked >= 0 ? args[asked + 1] : Module.ccall("starhop_device_language", "string", [], []);
       const fontPath = Module.ccall("starhop_cjk_font_for", "string", ["string"], [language]);
       if (fontPath) {
-        const answer = await fetch("fonts/cjk.ttf");
-        if (answer.ok) {
+        try {
+          const font = new Uint8Array(await (await fetchCounted("fonts/cjk.ttf")).arrayBuffer());
           Module.FS.mkdirTree(fontPath.slice(0, fontPath.lastIndexOf("/")));
-          Module.FS.writeFile(fontPath, new Uint8Array(await answer.arrayBuffer()));
-        } else {
-          window.starhopLog.push("page: the CJK font did not come: HTTP " + answer.status);
+          Module.FS.writeFile(fontPath, font);
+        } catch (error) {
+          window.starhopLog.push("page: the CJK font did not come: " + error.message);
         }
       }
       show("loading", false);
@@ -198,10 +352,30 @@
     },
     onRuntimeInitialized: start,
     onAbort: (what) => crash(what, new Error(String(what)).stack),
+    locateFile: (name) => ofThisBuild(name),
+    // The program streams in with its bytes counted; the assets' package tells its own.
+    instantiateWasm: (imports, receive) => {
+      fetchCounted("starhop.wasm")
+        .then((answer) => WebAssembly.instantiateStreaming(answer, imports))
+        .then((made) => receive(made.instance, made.module))
+        .catch((error) => crash("the program did not load: " + error.message, error.stack));
+      return {};
+    },
+    setStatus: (text) => {
+      const bytes = /\((\d+)\/\d+\)/.exec(text);
+      if (bytes) {
+        received["starhop.data"] = Number(bytes[1]);
+        showReceived();
+      }
+    },
     starhopToast: toast,
     starhopFirstFrame: () => {
       window.starhopTimes.firstFrameMs = performance.now();
+      fetchLater();
+      keepForOffline();
     },
+    starhopVibrate: vibrate,
+    starhopKeepAwake: keepAwake,
     starhopEnded: (code) => {
       window.starhopEnded = code;
       show("ended", true);
@@ -215,4 +389,9 @@
     clock: () => (ready ? Module._starhop_clock() : -1),
     standing: () => ready && Module._starhop_standing() === 1,
   };
+
+  const program = document.createElement("script");
+  program.src = ofThisBuild("starhop.js");
+  program.onerror = () => crash("the program did not load: starhop.js", "");
+  document.body.appendChild(program);
 })();
