@@ -4,11 +4,13 @@
 
 #include "path/path_manager.h"
 #include "platform/ui/tap_area.h"
+#include "race/celebration.h"
 #include "race/connecting_window.h"
 #include "race/count_down_window.h"
 #include "race/game_controller.h"
 #include "race/input_controller.h"
 #include "race/scenes_controller.h"
+#include "race/tap_cue.h"
 #include "race/time_scale_manager.h"
 #include "race/tutorial.h"
 
@@ -91,6 +93,33 @@ void registerRaceComponents(platform::ComponentRegistry& registry) {
         .field("TutorIsActive", &Tutorial::TutorIsActive)
         .operation("OnClick_Start", &Tutorial::OnClick_Start)
         .check(checkTutorial);
+    registry.component<TapCue>("TapCue")
+        .field("hand", &TapCue::hand)
+        .field("ring", &TapCue::ring)
+        .field("period", &TapCue::period)
+        .field("press", &TapCue::press)
+        .field("ringGrowth", &TapCue::ringGrowth)
+        .field("whenClear", &TapCue::whenClear)
+        .field("layer", &TapCue::layer)
+        .check([](const TapCue& cue) -> Refusal {
+            if (!cue.hand || !cue.ring)
+                return std::string("hand and ring must name the hint's two images");
+            if (cue.period <= 0 || cue.ringGrowth <= 0)
+                return std::string("period and ringGrowth are above 0");
+            return std::nullopt;
+        });
+    registry.component<Celebration>("Celebration")
+        .field("rays", &Celebration::rays)
+        .field("burst", &Celebration::burst)
+        .field("period", &Celebration::period)
+        .field("breath", &Celebration::breath)
+        .check([](const Celebration& party) -> Refusal {
+            if (!party.rays)
+                return std::string("rays must name the image of the rays");
+            if (party.burst <= 0 || party.period <= 0)
+                return std::string("burst and period are above 0");
+            return std::nullopt;
+        });
 }
 
 }  // namespace starhop
