@@ -91,7 +91,8 @@ void registerEconomyComponents(platform::ComponentRegistry& registry) {
         .field("activeBG", &Skins::PreviewData::activeBG)
         .field("passiveBG", &Skins::PreviewData::passiveBG)
         .field("activePrice", &Skins::PreviewData::activePrice)
-        .field("passivePrice", &Skins::PreviewData::passivePrice);
+        .field("passivePrice", &Skins::PreviewData::passivePrice)
+        .field("notEnough", &Skins::PreviewData::notEnough);
     registry.record<Skins::SpriteData>("Skins.SpriteData")
         .field("active", &Skins::SpriteData::active)
         .field("passive", &Skins::SpriteData::passive)
@@ -103,6 +104,7 @@ void registerEconomyComponents(platform::ComponentRegistry& registry) {
         .field("priceObj", &SkinItem::priceObj)
         .field("background", &SkinItem::background)
         .field("chosen", &SkinItem::chosen)
+        .field("lock", &SkinItem::lock)
         .operation("BuyOrChoose", &SkinItem::BuyOrChoose)
         .check(checkCell);
     registry.component<Skins>("Skins")

@@ -20,6 +20,7 @@ void SkinItem::BuyOrChoose() {
 
 void SkinItem::Open() {
     priceObj->setActive(false);
+    showLock(false);
 }
 
 void SkinItem::Choose() {
@@ -34,10 +35,17 @@ void SkinItem::Unchoose() {
 
 void SkinItem::Lock() {
     frame(Skins::GetSpriteData().passive);
+    showLock(true);
 }
 
 void SkinItem::Unlock() {
     frame(Skins::GetSpriteData().active);
+    showLock(false);
+}
+
+void SkinItem::showLock(bool shown) {
+    if (lock)
+        lock->setActive(shown);
 }
 
 void SkinItem::frame(const platform::Sprite& sprite) {

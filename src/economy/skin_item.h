@@ -1,6 +1,7 @@
 #pragma once
 // One cell of the skin shop: the skin's picture, its price on a plate that goes once the
-// skin is owned, a frame that tells chosen, affordable or locked, and the chosen mark. Its
+// skin is owned, a frame that tells chosen, affordable or locked, a lock shown while the
+// balance does not pay for it (when the cell has one), and the chosen mark. Its
 // button previews the skin, and chooses it when it is owned; buying goes through the
 // preview's buy button.
 
@@ -19,6 +20,7 @@ public:
     platform::Ref<platform::GameObject> priceObj;
     platform::Ref<platform::Image> background;  // the frame
     platform::Ref<platform::Image> chosen;      // its object is shown on the chosen cell only
+    platform::Ref<platform::GameObject> lock;   // shown while locked
 
     // The cell's price, as Initialize set it.
     int _price() const { return price_; }
@@ -34,6 +36,7 @@ public:
 
 private:
     void frame(const platform::Sprite& sprite);
+    void showLock(bool shown);
 
     int price_ = 0;
 };

@@ -185,6 +185,8 @@ void Skins::ChangePreview(SkinItem* cell, bool init) {
     const bool affordable = CoinCount::Get() >= data.price;
     preview.price->color = affordable ? preview.activePrice : preview.passivePrice;
     preview.background->color = affordable ? preview.activeBG : preview.passiveBG;
+    if (preview.notEnough)
+        preview.notEnough->setActive(!affordable);
 }
 
 void Skins::LockCheck() {

@@ -33,7 +33,8 @@ public:
 
     // The preview of the cell last touched. The background behind the price shows only for
     // a skin not owned, selectedGO only for an owned one; "active" colours when the balance
-    // pays the price, "passive" when it does not.
+    // pays the price, "passive" when it does not, and then the short notice notEnough too,
+    // when the scene has one (beneath the background, it goes with it).
     struct PreviewData {
         platform::Ref<SkinItem> current;
         platform::Ref<platform::Image> icon;
@@ -44,6 +45,7 @@ public:
         platform::Color passiveBG{1, 1, 1, 1};
         platform::Color activePrice{1, 1, 1, 1};
         platform::Color passivePrice{1, 1, 1, 1};
+        platform::Ref<platform::GameObject> notEnough;
     };
     // The frames of the cells: owned or affordable, locked, chosen.
     struct SpriteData {

@@ -13,6 +13,8 @@
 #include "economy/skins.h"
 #include "path/path_assets.h"
 #include "platform/scene/scene_error.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "privacy/privacy_policy.h"
 #include "racers/bot.h"
@@ -102,6 +104,39 @@ TEST_F(AuthoredShopWithCoins, ABoughtSkinIsWornAtOnceAndShownOnTheWinWindow) {
     race.startRace();
     race.finish(0);
     EXPECT_EQ(race.win().skin->sprite.name(), look);
+}
+
+TEST_F(AuthoredShopWithCoins, ASkinTooDearShowsTheLockAndThePreviewSaysSo) {
+    race.press("Window.Open");
+    const auto& table = shop().SkinItemConfigs;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool tooDear = table[i].data.price > 600;
+        ASSERT_TRUE(shop().SkinItems[i]->lock) << i;
+        EXPECT_EQ(shop().SkinItems[i]->lock->activeSelf(), tooDear) << i;
+    }
+    const platform::GameObject& notice = *shop().previewData.notEnough;
+    EXPECT_FALSE(notice.activeInHierarchy()) << "the chosen skin is owned";
+    Skins::ChangePreview(shop().SkinItems.back().get(), false);
+    EXPECT_TRUE(notice.activeInHierarchy());
+    Skins::ChangePreview(shop().SkinItems[1].get(), false);
+    EXPECT_FALSE(notice.activeInHierarchy()) << "600 coins pay for it";
+
+    race.press("Skins.onClick_Buy");
+    EXPECT_FALSE(notice.activeInHierarchy());
+    // The lock comes back on every cell that the balance left behind.
+    for (std::size_t i = 2; i < table.size(); ++i)
+        EXPECT_EQ(shop().SkinItems[i]->lock->activeSelf(),
+                  table[i].data.price > starhop::CoinCount::Get())
+            << i;
+    EXPECT_FALSE(shop().SkinItems[1]->lock->activeSelf()) << "owned";
+}
+
+TEST_F(AuthoredShop, ThePreviewShowsTheSkinLargerThanTheCellsDo) {
+    const platform::GameObject& preview = shop().previewData.icon->gameObject();
+    const platform::GameObject& cell = shop().SkinItems[0]->content->gameObject();
+    const float previewSize = preview.getComponent<platform::RectTransform>()->size.x *
+                              preview.transform().localScale().x;
+    EXPECT_GT(previewSize, 1.5f * cell.getComponent<platform::RectTransform>()->size.x);
 }
 
 // Every filler cell is an object of the shop: a count beyond any list is refused at load.
