@@ -1,7 +1,8 @@
 // The page as a phone's app in Debian's headless Chromium: it is installable, loads with a
-// bar of the bytes received, starts and plays offline after one visit, takes a new build
-// whole at the next start, and does what a phone's app does (the back gesture, vibration and
-// a screen kept awake during a race).
+// bar of the bytes received, starts silent and plays the music once it comes, starts and
+// plays offline after one visit, takes a new build whole at the next start, and does what a
+// phone's app does (full screen on the first touch, the back gesture, vibration and a screen
+// kept awake during a race).
 //
 // Run by scripts/test-web, after the browser build (scripts/web --build-only). The figures of
 // the first visit and of an offline start are reported as the tests' diagnostics.
@@ -15,7 +16,7 @@ import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 
 import {
-  launchBrowser, openPage, playedBefore, query, root, servePage, startPromo, waitFor, webDir,
+  launchBrowser, openPage, phone, playedBefore, query, root, servePage, startPromo, waitFor, webDir,
 } from "./support.mjs";
 
 let browser;
@@ -42,6 +43,21 @@ async function headlessRace(page, base, options) {
   await page.goto(base + "index.html" + query({ headless: 1, trace: 1, seed: 3, autoplay: 1, races: 1, ...options }));
   await waitFor(page, () => window.starhopEnded !== null, undefined, 60000);
   return page.evaluate(() => ({ code: window.starhopEnded, trace: window.starhopTrace }));
+}
+
+// From now on window.loudest is the loudest sample that the page's sound output has played.
+function listenToTheSound(page) {
+  return page.evaluate(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    const play = node.onaudioprocess;
+    window.loudest = 0;
+    node.onaudioprocess = (event) => {
+      play(event);
+      for (const sample of event.outputBuffer.getChannelData(0)) {
+        window.loudest = Math.max(window.loudest, Math.abs(sample));
+      }
+    };
+  });
 }
 
 const lastBalance = (trace) => trace.filter((line) => line.ev === "coins").at(-1)?.balance;
@@ -78,8 +94,9 @@ describe("the page as an app", () => {
     }
   });
 
-  test("the loading screen shows the bytes received, and the music comes after the first frame", async () => {
+  test("the loading screen shows the bytes received; the game starts silent and plays the music once it comes", async () => {
     const site = await servePage();
+    site.hold("/assets/sounds/");
     try {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -90,18 +107,23 @@ describe("the page as an app", () => {
         offline: false, latency: 20, downloadThroughput: 3e6, uploadThroughput: 1e6,
       });
       const shown = new Set();
-      const music = [];
-      page.on("response", (answer) => {
-        if (answer.url().includes("/assets/sounds/")) music.push(answer.url());
+      // When the page asks for the music, on its own clock.
+      await page.evaluateOnNewDocument(() => {
+        const fetchOf = window.fetch;
+        window.musicAskedAt = [];
+        window.fetch = (address, ...rest) => {
+          if (String(address).includes("assets/sounds/")) window.musicAskedAt.push(performance.now());
+          return fetchOf(address, ...rest);
+        };
       });
-      page.on("console", () => {});
       await page.goto(site.base + "index.html" + query({ "memory-store": 1, set: playedBefore }));
       while (!(await page.evaluate(() => window.starhopTimes?.firstFrameMs !== undefined))) {
         const text = await page.evaluate(() => document.getElementById("received")?.textContent);
         if (text) shown.add(text);
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
-      const musicAtFirstFrame = music.length;
+      const musicAtFirstFrame = await page.evaluate(() =>
+        window.musicAskedAt.filter((at) => at < window.starhopTimes.firstFrameMs).length);
       const bytes = [...shown].map((text) => /^([\d.]+) of ([\d.]+) MB$/.exec(text)).filter(Boolean);
       assert.ok(bytes.length >= 2, `the bar showed ${JSON.stringify([...shown])}`);
       const received = bytes.map((m) => Number(m[1]));
@@ -109,11 +131,37 @@ describe("the page as an app", () => {
       assert.equal(await page.evaluate(() => document.getElementById("loading").classList.contains("shown")), false);
 
       assert.equal(musicAtFirstFrame, 0, "the music was fetched before the first frame");
-      const data = await page.evaluate(() => Module.FS.readdir("/assets/sounds"));
+      await cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1,
+      });
+      await listenToTheSound(page);
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      assert.equal(await page.evaluate(() => window.loudest), 0, "a sound played before the music came");
+      site.release();
       await waitFor(page, () => Module.FS.readdir("/assets/sounds").filter((n) => n.startsWith("music")).length === 2);
-      assert.ok(!data.some((name) => name.startsWith("music")) || musicAtFirstFrame === 0, JSON.stringify(data));
+      await waitFor(page, () => window.loudest > 0.01, undefined, 5000);
       const log = await page.evaluate(() => window.starhopLog);
       assert.ok(!log.some((line) => /sound:|did not come/.test(line)), JSON.stringify(log));
+      await context.close();
+    } finally {
+      site.server.close();
+    }
+  });
+
+  test("with the music switched off the music that comes stays silent", async () => {
+    const site = await servePage();
+    site.hold("/assets/sounds/");
+    try {
+      const { page, errors, context } = await openPage(browser, site.base, query({
+        "memory-store": 1, set: [...playedBefore, "AudioSettingsmusic=0"],
+      }));
+      await firstFrame(page);
+      await listenToTheSound(page);
+      site.release();
+      await waitFor(page, () => Module.FS.readdir("/assets/sounds").filter((n) => n.startsWith("music")).length === 2);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(await page.evaluate(() => window.loudest), 0);
+      assert.deepEqual(errors, []);
       await context.close();
     } finally {
       site.server.close();
@@ -233,6 +281,31 @@ describe("the page's phone habits", () => {
     site = await servePage();
   });
   after(() => site?.server.close());
+
+  test("the first touch, not a click, makes the page full screen, which a browser allows only then", async () => {
+    // A browser of its own: headless Chromium's window stays full screen past its page.
+    const own = await launchBrowser();
+    for (const how of ["click", "touch"]) {
+      const { page, errors, context } = await openPage(own, site.base, query({ "memory-store": 1, set: playedBefore }));
+      await waitFor(page, () => window.starhop.clock() > 0.5);
+      const fullScreen = () => page.evaluate(() => document.fullscreenElement === document.documentElement);
+      assert.equal(await fullScreen(), false);
+      // An empty spot of the start screen.
+      const [x, y] = [phone.width * 0.1, phone.height * 0.4];
+      if (how === "touch") {
+        await page.touchscreen.tap(x, y);
+        await waitFor(page, () => document.fullscreenElement !== null, undefined, 5000);
+      } else {
+        await page.mouse.click(x, y);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.equal(await fullScreen(), false);
+      }
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running", how);
+      assert.deepEqual(errors, [], how);
+      await context.close();
+    }
+    await own.close();
+  });
 
   test("the back gesture on the start screen is the back key: the game ends, and the page stays", async () => {
     const ends = {};

@@ -33,12 +33,19 @@ const types = {
 
 // A folder of the page (build/web/ unless `dir` is given) as the page's origin, served as a
 // real host should: every file revalidated by its tag; extra files (scripts) under /extra/.
-// serve(dir) puts another build at the same address; `sent` counts the files' bytes sent.
+// serve(dir) puts another build at the same address; `sent` counts the files' bytes sent;
+// hold(prefix) keeps the files whose path starts so waiting until release().
 export async function servePage(extra = {}, { dir = webDir } = {}) {
   let served = dir;
   const sent = { bytes: 0, files: 0 };
+  let held = null;
+  const waiting = [];
   const server = createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
+    if (held !== null && url.pathname.startsWith(held)) {
+      waiting.push(() => server.emit("request", request, response));
+      return;
+    }
     if (url.pathname.startsWith("/extra/")) {
       const body = extra[url.pathname.slice("/extra/".length)];
       response.writeHead(body === undefined ? 404 : 200, { "Content-Type": "application/json" });
@@ -72,6 +79,13 @@ export async function servePage(extra = {}, { dir = webDir } = {}) {
     serve: (other) => {
       served = path.resolve(other);
     },
+    hold: (prefix) => {
+      held = prefix;
+    },
+    release: () => {
+      held = null;
+      for (const answer of waiting.splice(0)) answer();
+    },
   };
 }
 
@@ -95,7 +109,10 @@ export async function launchBrowser() {
   ];
   // Chromium refuses to start as root with its sandbox; our users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+  // The page's service worker runs as it would without DevTools: one that the protocol has
+  // attached to waits for it before it starts.
+  const targetFilter = (target) => target.type() !== "service_worker";
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, targetFilter });
 }
 
 // A phone's portrait screen at twice its pixel density, with touch.
