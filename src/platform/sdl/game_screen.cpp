@@ -3,15 +3,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/ad_network.h"
+#include "platform/dev_log.h"
 #include "platform/sdl/ad_banner.h"
 #include "platform/sdl/ad_card.h"
 #include "platform/sdl/frame_painter.h"
+#include "platform/sdl/graphics_device.h"
 #include "platform/sdl/pointer_gestures.h"
+#include "platform/sdl/process_age.h"
 
 namespace platform::sdl {
 namespace {
@@ -25,9 +32,20 @@ bool hasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-// Whether the renderer draws through OpenGL that the processor emulates (Mesa's llvmpipe,
-// on a machine without a graphics card): SDL's own software renderer draws this game at a
-// third of the cost there.
+// Whether an accelerated renderer is worth asking for. On a machine without a graphics card
+// it would draw through OpenGL that the processor emulates (Mesa's llvmpipe), whose driver
+// and compiler triple the program's memory and slow its start, and which draws this game at
+// three times the cost of SDL's own software renderer.
+bool worthAccelerating() {
+#if defined(__linux__)
+    return hasGraphicsDevice("/dev");
+#else
+    return true;
+#endif
+}
+
+// Whether the renderer draws through OpenGL that the processor emulates after all: a
+// graphics device that its OpenGL does not drive, or a display server that does not pass it on.
 bool drawsThroughEmulatedGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 ||
@@ -70,6 +88,7 @@ struct GameScreen::Parts {
     bool focused = true;
     bool minimised = false;
     bool uncovered = false;
+    bool firstFrame = true;
 
     ~Parts() {
         painter.reset();
@@ -213,10 +232,13 @@ std::unique_ptr<GameScreen> GameScreen::open(const ScreenSettings& settings, std
     // The software renderer hands its frame straight to the window system; by default SDL
     // would pass it through OpenGL, which costs most of a frame where that is emulated.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    parts->renderer =
-        SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer the player names (SDL_RENDER_DRIVER=software, opengl, ...) is taken as it is.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (parts->renderer && !(asked && *asked) && drawsThroughEmulatedGl(parts->renderer)) {
+    const bool named = asked && *asked;
+    if (named || worthAccelerating())
+        parts->renderer = SDL_CreateRenderer(parts->window, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (parts->renderer && !named && drawsThroughEmulatedGl(parts->renderer)) {
         SDL_DestroyRenderer(parts->renderer);
         parts->renderer = nullptr;
     }
@@ -321,6 +343,13 @@ void GameScreen::pollInput(Engine& engine) {
 void GameScreen::draw(const Engine& engine) {
     parts_->painter->observe(engine);
     parts_->repaint(engine);
+    if (std::exchange(parts_->firstFrame, false))
+        if (const std::optional<double> age = processAgeSeconds()) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f", *age);
+            engine.log().info(std::string("window: the first frame is shown ") + seconds +
+                              " s after the program started");
+        }
 }
 
 }  // namespace platform::sdl

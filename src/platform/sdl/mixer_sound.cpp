@@ -67,8 +67,10 @@ std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path assetsRoot,
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         whyNot = std::string("no sound device: ") + Mix_GetError();
+        // The audio subsystem stays up until the program ends: SDL's ALSA driver watches
+        // for new devices on a thread that takes up to a tenth of a second to stop, which
+        // would hold the first frame up on a machine without sound.
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(0);
