@@ -17,27 +17,46 @@ public:
     Channel(MixerSound& output, int channel) : output_(output), channel_(channel) {
         output_.openChannels_.push_back(this);
     }
-    ~Channel() override { std::erase(output_.openChannels_, this); }
+    ~Channel() override {
+        stop();
+        std::erase(output_.openChannels_, this);
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
 
     void play(const Sound& clip, float volume, float /*pitch*/, bool loop) override {
-        Mix_HaltChannel(channel_);
-        awaited_.reset();
-        Mix_Chunk* chunk = output_.chunk(clip);
-        if (!chunk) {
-            if (output_.awaitMissing_ && !clip.asset()->file.empty())
-                awaited_ = Awaited{clip, volume, loop};
+        stop();
+        const int level = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+        if (loop && takeStream()) {
+            if (Mix_Music* music = output_.music(clip)) {
+                Mix_VolumeMusic(level);
+                Mix_PlayMusic(music, -1);
+                if (output_.paused_)
+                    Mix_PauseMusic();
+                return;
+            }
+            output_.streaming_ = nullptr;
+        } else if (Mix_Chunk* chunk = output_.chunk(clip)) {
+            Mix_Volume(channel_, level);
+            Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
+            if (output_.paused_)
+                Mix_Pause(channel_);
             return;
         }
-        Mix_Volume(channel_, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
-        if (output_.paused_)
-            Mix_Pause(channel_);
+        if (output_.awaitMissing_ && !clip.asset()->file.empty())
+            awaited_ = Awaited{clip, volume, loop};
     }
     void stop() override {
         awaited_.reset();
+        if (streams()) {
+            Mix_HaltMusic();
+            output_.streaming_ = nullptr;
+        }
         Mix_HaltChannel(channel_);
     }
-    bool playing() const override { return Mix_Playing(channel_) != 0; }
+    bool playing() const override {
+        return streams() ? Mix_PlayingMusic() != 0 : Mix_Playing(channel_) != 0;
+    }
 
     void tryAwaited() {
         if (awaited_) {
@@ -47,6 +66,15 @@ public:
     }
 
 private:
+    bool streams() const { return output_.streaming_ == this; }
+    // The stream is taken when it is free.
+    bool takeStream() {
+        if (output_.streaming_ && !streams())
+            return false;
+        output_.streaming_ = this;
+        return true;
+    }
+
     struct Awaited {
         Sound clip;
         float volume;
@@ -78,7 +106,11 @@ std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path assetsRoot,
 }
 
 MixerSound::~MixerSound() {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    for (auto& [file, music] : musics_)
+        if (music)
+            Mix_FreeMusic(music);
     for (auto& [file, chunk] : chunks_)
         if (chunk)
             Mix_FreeChunk(chunk);
@@ -100,26 +132,39 @@ void MixerSound::clipsArrived() {
 
 void MixerSound::setPaused(bool paused) {
     paused_ = paused;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 Mix_Chunk* MixerSound::chunk(const Sound& clip) {
+    return readOnce(chunks_, clip, [](const char* path) { return Mix_LoadWAV(path); });
+}
+
+Mix_Music* MixerSound::music(const Sound& clip) {
+    return readOnce(musics_, clip, Mix_LoadMUS);
+}
+
+template <typename Data, typename Read>
+Data* MixerSound::readOnce(std::map<std::string, Data*, std::less<>>& kept, const Sound& clip,
+                           Read read) {
     const std::string& file = clip.asset()->file;
-    if (auto it = chunks_.find(file); it != chunks_.end())
+    if (auto it = kept.find(file); it != kept.end())
         return it->second;
     const std::string path = (root_ / file).string();
     std::error_code noFile;
     if (awaitMissing_ && !std::filesystem::exists(path, noFile))
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk)
+    Data* data = read(path.c_str());
+    if (!data)
         engine().log().error("sound: cannot read the clip \"" + clip.name() + "\" at " + path +
                              ": " + Mix_GetError());
-    chunks_.emplace(file, chunk);
-    return chunk;
+    kept.emplace(file, data);
+    return data;
 }
 
 }  // namespace platform::sdl

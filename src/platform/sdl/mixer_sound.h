@@ -1,9 +1,11 @@
 #pragma once
-// The sound output of the desktop: every sound source of the game plays on a mixer channel
-// of its own (the music source loops on one, the effects source plays on another). Clips
-// are the files of the sound catalogue, read on first use. Pitch is not supported: the
-// game plays everything at pitch 1. Install it after the run's engine is made; it must
-// outlive that engine.
+// The sound output of the desktop and the page: every sound source of the game plays on a
+// mixer channel of its own (the music source loops on one, the effects source plays on
+// another). A looping clip is music: it is streamed from its file as it plays, where an
+// effect is decoded whole on first use and kept. The mixer streams one clip at a time; a
+// looping clip of a second source while the first streams is decoded whole instead. Clips
+// are the files of the sound catalogue. Pitch is not supported: the game plays everything
+// at pitch 1. Install it after the run's engine is made; it must outlive that engine.
 //
 // In the page the music comes after the first frame: there a clip whose file is not there
 // yet is awaited. Its channel keeps it, silent, and plays it from the beginning once
@@ -18,6 +20,7 @@
 #include "platform/audio/sound_output.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace platform::sdl {
 
@@ -39,14 +42,20 @@ public:
     // The clip's samples, read once; none for a clip that cannot be read (said once) or
     // that is awaited.
     Mix_Chunk* chunk(const Sound& clip);
+    // The clip as a stream from its file, opened once; none as for chunk.
+    Mix_Music* music(const Sound& clip);
 
 private:
     class Channel;
 
     explicit MixerSound(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+    template <typename Data, typename Read>
+    Data* readOnce(std::map<std::string, Data*, std::less<>>& kept, const Sound& clip, Read read);
 
     std::filesystem::path root_;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+    std::map<std::string, Mix_Music*, std::less<>> musics_;
+    const Channel* streaming_ = nullptr;  // the channel the music stream plays for
     int channels_ = 0;
     bool paused_ = false;
     bool awaitMissing_ = false;
