@@ -191,6 +191,27 @@ EMSCRIPTEN_KEEPALIVE void starhop_files_arrived() {
         gRun->mixer->clipsArrived();
 }
 
+// The page's keyboard: whether a touch at the point (CSS pixels of the canvas) lands on a
+// text field, so that the page shows the phone's keyboard within the touch; whether a
+// field has the keyboard now; and what the player typed, through the game's input gate.
+EMSCRIPTEN_KEEPALIVE int starhop_text_field_at(float x, float y) {
+    return gRun && gRun->window->textFieldAt(gRun->session->engine(), x, y) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int starhop_typing() {
+    return gRun && gRun->session->engine().input().typingField() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void starhop_type(const char* text) {
+    if (gRun)
+        gRun->session->engine().input().type(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void starhop_erase_letter() {
+    if (gRun)
+        gRun->session->engine().input().eraseLetter();
+}
+
 EMSCRIPTEN_KEEPALIVE int starhop_standing() {
     return gRun && gRun->standing ? 1 : 0;
 }

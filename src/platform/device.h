@@ -25,9 +25,19 @@ std::string languageOfLocale(std::string_view locale);
 std::string languageOfEnvironment(
     const std::function<const char*(const char*)>& variable = ::getenv);
 
+// What covers the edges of a screen: a phone's notch, its rounded corners, its system bars.
+struct Insets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
 class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
+    // In the screen's points (a browser's CSS pixels); a desktop window has none.
+    virtual Insets safeAreaInsets() const { return {}; }
     // The device language by its English name, e.g. "English", "Russian", "ChineseSimplified".
     virtual std::string language() const = 0;
     virtual std::string applicationIdentifier() const = 0;

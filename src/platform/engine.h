@@ -86,6 +86,7 @@ public:
     WebService* web() const { return services_.web; }
     PhysicsWorld& physics() const { return *physics_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     RoutineScheduler& routines() { return routines_; }
 
     // Trace lines are stamped with the frame and the real time.

@@ -84,6 +84,14 @@ void Transform::setParent(GameObject* parent, bool keepWorldPosition) {
         owner_.engine().activateTree(owner_);
 }
 
+void Transform::setAsLastSibling() {
+    if (!parent_)
+        return;
+    std::vector<GameObject*>& siblings = parent_->transform_.children_;
+    std::erase(siblings, &owner_);
+    siblings.push_back(&owner_);
+}
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)) {}
 

@@ -38,6 +38,8 @@ public:
     // Keeps the world position (and rotation) unless told otherwise; joins as the last child.
     void setParent(GameObject* parent, bool keepWorldPosition = true);
     const std::vector<GameObject*>& children() const { return children_; }
+    // Moves the object behind its siblings, where the interface draws it over them.
+    void setAsLastSibling();
 
     // Local to world, for a point given in this transform's local space.
     Vec3 transformPoint(Vec3 local) const;

@@ -3,6 +3,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
 
@@ -89,6 +90,28 @@ void Input::endFrame() {
     backPressedThisFrame_ = false;
 }
 
+void Input::giveKeyboard(InputField& field) {
+    keyboard_ = &field;
+}
+
+InputField* Input::typingField() const {
+    InputField* field = keyboard_.get();
+    if (!field || !field->gameObject().activeInHierarchy() || adOnScreen() ||
+        liesBehindWindow(engine_, field->gameObject()) ||
+        liesOnClosingWindow(engine_, field->gameObject()))
+        return nullptr;
+    return field;
+}
+
+void Input::type(std::string_view text) {
+    if (!text.empty())
+        typed_.emplace_back(text);
+}
+
+void Input::eraseLetter() {
+    typed_.emplace_back();
+}
+
 void Input::deliver() {
     std::vector<Ref<Component>> due = std::move(pointerDowns_);
     pointerDowns_.clear();
@@ -96,8 +119,21 @@ void Input::deliver() {
         Component* target = ref.get();
         if (!target || !target->gameObject().activeInHierarchy())
             continue;
+        // A press elsewhere takes the keyboard away; one on a field gives it back.
+        keyboard_ = {};
         if (auto* pointer = dynamic_cast<PointerTarget*>(target))
             pointer->onPointerDown();
+    }
+    std::vector<std::string> typed = std::move(typed_);
+    typed_.clear();
+    InputField* field = typingField();
+    if (!field)
+        return;
+    for (const std::string& piece : typed) {
+        if (piece.empty())
+            field->eraseLast();
+        else
+            field->append(piece);
     }
 }
 

@@ -9,11 +9,16 @@
 //   tap key              refused          refused                    the race's tap area
 //   back key             closes the ad    the game sees it held      the game sees it held
 //   ad's close button    closes the ad    -                          -
+//   typing               refused          only a field on its panel  the field
 //
+// Typing goes to the text field that a press gave the keyboard, until a press lands
+// elsewhere or the field can no longer be pressed; the backend shows its keyboard (a
+// phone's on-screen keyboard) meanwhile.
 // At most one press is taken per frame: a second finger in the same frame is turned away,
 // so that two buttons of one window never both act. Presses are delivered in the input
 // step of the frame; a press that the gate turns away says why.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +29,7 @@ namespace platform {
 class Component;
 class Engine;
 class GameObject;
+class InputField;
 
 enum class Key { Back };
 
@@ -54,6 +60,14 @@ public:
     // The close button of the full-screen ad; false when there is none to close yet.
     bool closeAd();
 
+    // A press on a text field gives it the keyboard.
+    void giveKeyboard(InputField& field);
+    // The field that takes typing now; none while none may.
+    InputField* typingField() const;
+    // Typed UTF-8 text, and the key that takes away the last character.
+    void type(std::string_view text);
+    void eraseLetter();
+
     bool keyHeld(Key key) const;
     // The end of a frame: the next one takes a press again, and a back key that was let go
     // is no longer held.
@@ -66,6 +80,9 @@ private:
 
     Engine& engine_;
     std::vector<Ref<Component>> pointerDowns_;
+    // What was typed this frame, in order; an empty piece is one letter taken away.
+    std::vector<std::string> typed_;
+    Ref<InputField> keyboard_;
     bool pressedThisFrame_ = false;
     bool backDown_ = false;
     bool backPressedThisFrame_ = false;

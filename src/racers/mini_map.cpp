@@ -41,8 +41,13 @@ void MiniMap::CreateIcon(Character& owner, platform::Color color, bool isPlayer)
     platform::Image& image = map->iconTemplate.instantiate(&map->gameObject());
     image.color = color;
     map->characterIcons.emplace_back(owner, image.gameObject());
-    if (isPlayer)
+    if (isPlayer) {
         image.transform().setLocalScale({kPlayerIconScale, kPlayerIconScale, kPlayerIconScale});
+        map->playerIcon_ = &image.gameObject();
+    } else if (platform::GameObject* player = map->playerIcon_.get()) {
+        // The strip draws its children in order: the player's icon goes last again.
+        player->transform().setAsLastSibling();
+    }
     UpdatePosition(0, owner, false);
 }
 

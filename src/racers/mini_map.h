@@ -39,7 +39,8 @@ public:
     platform::Ref<platform::Text> pointCount;       // "point reached / points"
     platform::Ref<platform::RectTransform> rectTr;  // the strip's own
 
-    // A new icon in `color` at the bottom of the strip; the player's is drawn larger.
+    // A new icon in `color` at the bottom of the strip; the player's is drawn larger, and
+    // above the computer racers' icons, which it would otherwise hide under when level.
     static void CreateIcon(Character& owner, platform::Color color, bool isPlayer);
     static void RemoveIcon(Character& owner);
     static void HideShowIcon(Character& owner, bool value);
@@ -55,6 +56,8 @@ protected:
 private:
     // The owner's first entry, or none.
     CharacterIcon* Find(const Character& owner);
+
+    platform::Ref<platform::GameObject> playerIcon_;
 };
 
 }  // namespace starhop

@@ -99,4 +99,8 @@ void Rate::CloseWithShowedComment() {
     CloseMainEvent();
 }
 
+void Rate::ThankForComment() {
+    platform::engine().device().toast(Localizator::GetTextValue(ThanksKey));
+}
+
 }  // namespace starhop

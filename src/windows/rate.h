@@ -2,7 +2,8 @@
 // The rate window: it asks for one to five stars. Four or five send the player to this
 // app's page on the app store and leave the window as it is; one to three swap the later
 // and back buttons for the send button, and the scene brings in a comment field through
-// the window animation "WindowRateShowComment". The comment is not kept or sent anywhere.
+// the window animation "WindowRateShowComment". The comment is not kept or sent anywhere;
+// sending it thanks the player with a short notice.
 //
 // Each open starts again from the asking state with no star lit. For the right-to-left
 // languages ("ar", "fa", "iw") the row of stars is mirrored once, when the window starts.
@@ -23,6 +24,7 @@ class Rate : public Window {
 public:
     static constexpr std::string_view ShowCommentAnimation = "WindowRateShowComment";
     static constexpr std::string_view CloseWithCommentAnimation = "WindowCloseWithShowedComment";
+    static constexpr std::string_view ThanksKey = "ThanksForComment";
 
     platform::Ref<platform::GameObject> starsPanel;
     std::vector<platform::Ref<platform::Image>> StarImages;  // index 0 first
@@ -42,6 +44,8 @@ public:
     // Only a window with an animator has a comment field to bring in.
     void ShowCommentField();
     void CloseWithShowedComment();
+    // The notice of the text "ThanksForComment".
+    void ThankForComment();
 
 protected:
     void onCreated() override;

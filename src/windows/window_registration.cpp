@@ -95,6 +95,7 @@ void registerWindowComponents(platform::ComponentRegistry& registry) {
         .operation("OnClickStar", &Rate::OnClickStar)
         .operation("ShowCommentField", &Rate::ShowCommentField)
         .operation("CloseWithShowedComment", &Rate::CloseWithShowedComment)
+        .operation("ThankForComment", &Rate::ThankForComment)
         .check(checkRate);
     registry.component<IOSPreferences>("IOSPreferences")
         .field("DisableObjects", &IOSPreferences::DisableObjects)

@@ -27,6 +27,13 @@ EM_JS(void, js_keep_awake, (int on), {
         Module.starhopKeepAwake(on !== 0);
 });
 
+// The page's safe-area insets in CSS pixels, left, top, right and bottom.
+EM_JS(void, js_safe_area, (float* out), {
+    const insets = Module.starhopSafeArea || [0, 0, 0, 0];
+    for (let i = 0; i < 4; ++i)
+        HEAPF32[(out >> 2) + i] = insets[i];
+});
+
 EM_JS(char*, js_language_tags, (), {
     const tags = navigator.languages && navigator.languages.length ? navigator.languages
                                                                     : [navigator.language || ""];
@@ -86,6 +93,12 @@ void BrowserDevice::vibrate(int milliseconds) {
 
 void BrowserDevice::keepScreenOn(bool on) {
     js_keep_awake(on ? 1 : 0);
+}
+
+Insets BrowserDevice::safeAreaInsets() const {
+    float sides[4] = {};
+    js_safe_area(sides);
+    return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 std::string browserLanguage(const std::vector<std::string>& tags) {

@@ -1,6 +1,7 @@
 #pragma once
 // The device services of the game in a browser, around the run's own device (which knows
-// the language and shows toasts): a link opens in a new tab, and only an http or https
+// the language and shows toasts): the safe area is the page's (its CSS safe-area insets,
+// which the page keeps up to date), a link opens in a new tab, and only an http or https
 // one, in the same safe form as on the desktop; the app store's own links have no page to
 // open here and are refused with a developer-log line. Vibration and the screen kept on
 // are the page's (starhop-page.js), where the browser has them.
@@ -23,6 +24,7 @@ public:
 
     std::string language() const override { return run_.language(); }
     std::string applicationIdentifier() const override { return run_.applicationIdentifier(); }
+    Insets safeAreaInsets() const override;
     void openUrl(const std::string& url) override;
     void toast(const std::string& text) override { run_.toast(text); }
     void vibrate(int milliseconds) override;

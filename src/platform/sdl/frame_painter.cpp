@@ -33,7 +33,7 @@ void FramePainter::showNotice(std::string text) {
     noticePending_ = true;
 }
 
-void FramePainter::paint(const Engine& engine) {
+void FramePainter::paint(const Engine& engine, Insets insets) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -41,7 +41,7 @@ void FramePainter::paint(const Engine& engine) {
         return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     world_.paint(engine, width, height);
-    const UiLayout layout = layoutUi(engine, width, height);
+    const UiLayout layout = layoutUi(engine, width, height, {.insets = insets});
     ui_.paint(engine, layout);
     ads_.paintBanners(engine, width, height);
     const double left = noticeUntil_ - engine.clock().realTime;

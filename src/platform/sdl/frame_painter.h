@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the game on an SDL renderer: the world through the scene's camera, the user
-// interface laid out for the renderer's output size, the banner, the device's notice, and a
-// full-screen ad over all of it. It reads the engine's state and changes none of it.
+// interface laid out for the renderer's output size and the screen's insets, the banner, the
+// device's notice, and a full-screen ad over all of it. It reads the engine's state and changes
+// none of it.
 
 #include <SDL.h>
 
@@ -24,7 +25,8 @@ public:
 
     // Once after every frame of the engine, painted or not, so trails and bursts run on.
     void observe(const Engine& engine);
-    void paint(const Engine& engine);
+    // The insets in pixels.
+    void paint(const Engine& engine, Insets insets = {});
     // Shown over the game for a few seconds of real time from the next frame on.
     void showNotice(std::string text);
 

@@ -19,6 +19,7 @@
 #include "platform/sdl/graphics_device.h"
 #include "platform/sdl/pointer_gestures.h"
 #include "platform/sdl/process_age.h"
+#include "platform/ui/input_field.h"
 
 namespace platform::sdl {
 namespace {
@@ -71,10 +72,11 @@ bool isBackKey(SDL_Keycode key) {
 // What the pointer and the keys did, pointers in drawable pixels, kept in order until the
 // frame's input step lays the interface out to see what it was done to.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Wheel, TapKey, BackDown, BackUp };
+    enum class Kind { Down, Move, Up, Wheel, TapKey, BackDown, BackUp, Typed, Erase };
     Kind kind = Kind::Down;
     SDL_FPoint at{};
     float notches = 0;
+    std::string typed{};
 };
 
 struct GameScreen::Parts {
@@ -85,6 +87,8 @@ struct GameScreen::Parts {
     std::vector<InputEvent> input;
     PointerGestures gestures;
     bool closed = false;
+    // A text field has the keyboard: keys type into it, Space included.
+    bool typing = false;
     bool focused = true;
     bool minimised = false;
     bool uncovered = false;
@@ -110,6 +114,22 @@ struct GameScreen::Parts {
         if (pointsW <= 0 || pointsH <= 0)
             return {x, y};
         return {x * pixelsW / pointsW, y * pixelsH / pointsH};
+    }
+
+    // The device's safe-area insets, from its points to drawable pixels.
+    Insets insets(const Engine& engine) const {
+        int pointsW = 0;
+        int pointsH = 0;
+        int pixelsW = 0;
+        int pixelsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+        const Insets points = engine.device().safeAreaInsets();
+        if (pointsW <= 0 || pointsH <= 0)
+            return points;
+        const float kx = static_cast<float>(pixelsW) / pointsW;
+        const float ky = static_cast<float>(pixelsH) / pointsH;
+        return {points.left * kx, points.top * ky, points.right * kx, points.bottom * ky};
     }
 
     SDL_FPoint fingerAt(const SDL_TouchFingerEvent& finger) const {
@@ -184,10 +204,18 @@ struct GameScreen::Parts {
             case SDL_FINGERUP:
                 input.push_back({Kind::Up, fingerAt(event.tfinger)});
                 break;
+            case SDL_TEXTINPUT:
+                if (typing)
+                    input.push_back({.kind = Kind::Typed, .typed = event.text.text});
+                break;
             case SDL_KEYDOWN:
+                if (typing && event.key.keysym.sym == SDLK_BACKSPACE) {
+                    input.push_back({Kind::Erase});
+                    break;
+                }
                 if (event.key.repeat)
                     break;
-                if (event.key.keysym.sym == SDLK_SPACE)
+                if (event.key.keysym.sym == SDLK_SPACE && !typing)
                     input.push_back({Kind::TapKey});
                 else if (isBackKey(event.key.keysym.sym))
                     input.push_back({Kind::BackDown});
@@ -202,7 +230,7 @@ struct GameScreen::Parts {
     }
 
     void repaint(const Engine& engine) {
-        painter->paint(engine);
+        painter->paint(engine, insets(engine));
         SDL_RenderPresent(renderer);
     }
 };
@@ -254,6 +282,7 @@ std::unique_ptr<GameScreen> GameScreen::open(const ScreenSettings& settings, std
         SDL_FreeSurface(picture);
     }
     parts->painter = std::make_unique<FramePainter>(parts->renderer, settings.assetsRoot);
+    SDL_StopTextInput();
     return std::unique_ptr<GameScreen>(new GameScreen(std::move(parts)));
 }
 
@@ -287,6 +316,17 @@ void GameScreen::showNotice(const std::string& text) {
     parts_->painter->showNotice(text);
 }
 
+bool GameScreen::textFieldAt(const Engine& engine, float x, float y) const {
+    const Parts& p = *parts_;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(p.renderer, &width, &height);
+    const UiLayout layout = layoutUi(engine, width, height, {.insets = p.insets(engine)});
+    const SDL_FPoint at = p.toPixels(x, y);
+    const Component* target = pointerTargetAt(layout, at.x, at.y);
+    return target && dynamic_cast<const InputField*>(target);
+}
+
 void GameScreen::pollInput(Engine& engine) {
     Parts& p = *parts_;
     if (p.input.empty())
@@ -295,7 +335,7 @@ void GameScreen::pollInput(Engine& engine) {
     int height = 0;
     SDL_GetRendererOutputSize(p.renderer, &width, &height);
     Input& gate = engine.input();
-    const UiLayout layout = layoutUi(engine, width, height);
+    const UiLayout layout = layoutUi(engine, width, height, {.insets = p.insets(engine)});
     for (const InputEvent& event : p.input) {
         using Kind = InputEvent::Kind;
         // While a full-screen ad is up it covers everything: only its close button answers.
@@ -333,6 +373,12 @@ void GameScreen::pollInput(Engine& engine) {
             case Kind::BackUp:
                 gate.backKeyUp();
                 break;
+            case Kind::Typed:
+                gate.type(event.typed);
+                break;
+            case Kind::Erase:
+                gate.eraseLetter();
+                break;
         }
         if (press)
             gate.press(*press);
@@ -341,15 +387,26 @@ void GameScreen::pollInput(Engine& engine) {
 }
 
 void GameScreen::draw(const Engine& engine) {
-    parts_->painter->observe(engine);
-    parts_->repaint(engine);
-    if (std::exchange(parts_->firstFrame, false))
+    Parts& p = *parts_;
+    p.painter->observe(engine);
+    p.repaint(engine);
+    if (std::exchange(p.firstFrame, false))
         if (const std::optional<double> age = processAgeSeconds()) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.2f", *age);
             engine.log().info(std::string("window: the first frame is shown ") + seconds +
                               " s after the program started");
         }
+    // Keys type only while a field has the keyboard; SDL would otherwise turn every key
+    // into text, and a phone shows its keyboard while text input is on.
+    const bool typing = engine.input().typingField() != nullptr;
+    if (typing != p.typing) {
+        p.typing = typing;
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
 }
 
 }  // namespace platform::sdl

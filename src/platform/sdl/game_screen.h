@@ -6,7 +6,8 @@
 // area under it, in a scroll view on release unless it dragged the view (the wheel scrolls
 // it too); while a full-screen ad is up only its close button answers. Space taps the tap
 // area; Escape is the back key while held. While it has lost the focus or is minimised the
-// game must stand still: active() says so.
+// game must stand still: active() says so. While a text field has the keyboard, keys type
+// into it and Backspace takes a letter away.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,9 @@ public:
 
     // A short notice over the game, as a phone shows a toast.
     void showNotice(const std::string& text);
+    // Whether a pointer going down at the point (in window points) would land on a text
+    // field: a page shows a phone's keyboard for it while the touch is still going on.
+    bool textFieldAt(const Engine& engine, float x, float y) const;
 
     void pollInput(Engine& engine) override;
     void draw(const Engine& engine) override;

@@ -222,12 +222,84 @@ SDL_Surface* TextTextures::renderLine(const std::string& line) const {
     return out;
 }
 
-TextPicture TextTextures::render(const std::string& text, int pixelSize, int wrapWidth) {
-    if (pixelSize != pixelSize_) {
-        for (TTF_Font* font : fonts_)
-            TTF_SetFontSize(font, pixelSize);
-        pixelSize_ = pixelSize;
+void TextTextures::setSize(int pixelSize) {
+    if (pixelSize == pixelSize_)
+        return;
+    for (TTF_Font* font : fonts_)
+        TTF_SetFontSize(font, pixelSize);
+    pixelSize_ = pixelSize;
+}
+
+// As renderLine makes it: the runs stand on one baseline.
+int TextTextures::lineHeight(const std::string& line) const {
+    TTF_Font* front = fonts_.front();
+    if (line.empty())
+        return TTF_FontLineSkip(front);
+    const std::vector<Run> parts = runs(line);
+    int baseline = TTF_FontAscent(front);
+    for (const Run& run : parts)
+        baseline = std::max(baseline, TTF_FontAscent(run.font));
+    int height = baseline - TTF_FontAscent(front) + TTF_FontHeight(front);
+    for (const Run& run : parts)
+        height = std::max(height, baseline - TTF_FontAscent(run.font) + TTF_FontHeight(run.font));
+    return height;
+}
+
+TextTextures::Extent TextTextures::extent(const std::string& text, int pixelSize, int wrapWidth) {
+    setSize(pixelSize);
+    Extent out;
+    for (const std::string& line : wrap(text, wrapWidth)) {
+        out.width = std::max(out.width, measure(line));
+        out.height += lineHeight(line);
     }
+    return out;
+}
+
+TextFit TextTextures::fit(const std::string& text, int pixelSize, int floorSize, int boxWidth,
+                          int boxHeight, DevLog& log) {
+    if (text.empty() || pixelSize <= 0 || !openFonts(log))
+        return {};
+    floorSize = std::clamp(floorSize, 1, pixelSize);
+    auto key = std::make_tuple(text, pixelSize, floorSize, boxWidth, boxHeight);
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.usedAt = frame_;
+        return it->second.fit;
+    }
+    auto fitsAt = [&](int size, Extent& seen) {
+        seen = extent(text, size, 0);
+        return seen.width <= boxWidth && seen.height <= boxHeight;
+    };
+    TextFit found;
+    Extent seen;
+    if (fitsAt(pixelSize, seen)) {
+        found = {pixelSize, 0, seen.width, seen.height};
+    } else if (fitsAt(floorSize, seen)) {
+        // The extent grows with the size: the largest size that fits lies between.
+        int lo = floorSize;
+        Extent atLo = seen;
+        int hi = pixelSize;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            Extent atMid;
+            if (fitsAt(mid, atMid)) {
+                lo = mid;
+                atLo = atMid;
+            } else {
+                hi = mid;
+            }
+        }
+        found = {lo, 0, atLo.width, atLo.height};
+    } else {
+        const int wrapWidth = std::max(1, boxWidth);
+        seen = extent(text, floorSize, wrapWidth);
+        found = {floorSize, wrapWidth, seen.width, seen.height};
+    }
+    fits_.emplace(std::move(key), FitEntry{found, frame_});
+    return found;
+}
+
+TextPicture TextTextures::render(const std::string& text, int pixelSize, int wrapWidth) {
+    setSize(pixelSize);
     std::vector<SDL_Surface*> lines;
     int width = 0;
     int height = 0;
@@ -285,6 +357,8 @@ const TextPicture& TextTextures::picture(const std::string& text, int pixelSize,
 
 void TextTextures::endFrame() {
     ++frame_;
+    std::erase_if(fits_,
+                  [&](const auto& entry) { return frame_ - entry.second.usedAt > kKeepFrames; });
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.usedAt > kKeepFrames) {
             if (it->second.picture.texture)

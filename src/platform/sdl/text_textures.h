@@ -2,6 +2,7 @@
 // Texts as textures: DejaVu Sans first, then a CJK face, chosen character by character so
 // that every language of the game renders without boxes. Texts are drawn white, to be
 // tinted when drawn, and kept by text, pixel size and wrap width while they are in use.
+// It also finds the size at which a text fits a box, without drawing it.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "platform/sdl/label_fit.h"
 
 namespace platform {
 class DevLog;
@@ -24,17 +27,19 @@ struct TextPicture {
     int height = 0;
 };
 
-class TextTextures {
+class TextTextures final : public TextMeasure {
 public:
     explicit TextTextures(SDL_Renderer* renderer);
-    ~TextTextures();
+    ~TextTextures() override;
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
     // Lines wider than wrapWidth pixels break between words, or between characters of a
     // script without spaces; 0 never breaks but at a newline.
     const TextPicture& picture(const std::string& text, int pixelSize, int wrapWidth, DevLog& log);
-    // Forgets the pictures not asked for in the last few frames.
+    TextFit fit(const std::string& text, int pixelSize, int floorSize, int boxWidth, int boxHeight,
+                DevLog& log) override;
+    // Forgets the pictures and fits not asked for in the last few frames.
     void endFrame();
 
 private:
@@ -46,12 +51,23 @@ private:
         TextPicture picture;
         std::uint64_t usedAt = 0;
     };
+    struct FitEntry {
+        TextFit fit;
+        std::uint64_t usedAt = 0;
+    };
+    struct Extent {
+        int width = 0;
+        int height = 0;
+    };
 
     bool openFonts(DevLog& log);
     TTF_Font* fontFor(char32_t codepoint) const;
     std::vector<Run> runs(const std::string& text) const;
     int measure(const std::string& text) const;
     std::vector<std::string> wrap(const std::string& text, int wrapWidth) const;
+    void setSize(int pixelSize);
+    int lineHeight(const std::string& line) const;
+    Extent extent(const std::string& text, int pixelSize, int wrapWidth);
     SDL_Surface* renderLine(const std::string& line) const;
     TextPicture render(const std::string& text, int pixelSize, int wrapWidth);
 
@@ -60,6 +76,7 @@ private:
     bool triedFonts_ = false;
     int pixelSize_ = 0;
     std::map<std::tuple<std::string, int, int>, Entry> cache_;
+    std::map<std::tuple<std::string, int, int, int, int>, FitEntry> fits_;
     std::uint64_t frame_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,19 +23,31 @@ struct RefRect {
     float yMax = 0;
 };
 
-// Scales pixels about a point: p' = p * k + t.
+// Scales pixels about a point, each axis on its own; a negative factor mirrors:
+// p' = p * k + t.
 struct Warp {
-    float k = 1;
+    float kx = 1;
+    float ky = 1;
     float tx = 0;
     float ty = 0;
 
+    // Scales by (sx, sy) about the pixel (cx, cy).
+    static Warp about(float sx, float sy, float cx, float cy) {
+        return {sx, sy, cx * (1 - sx), cy * (1 - sy)};
+    }
     // This one first, then the outer one.
     Warp then(const Warp& outer) const {
-        return {k * outer.k, tx * outer.k + outer.tx, ty * outer.k + outer.ty};
+        return {kx * outer.kx, ky * outer.ky, tx * outer.kx + outer.tx, ty * outer.ky + outer.ty};
     }
     PixelRect apply(const PixelRect& r) const {
-        return {r.x * k + tx, r.y * k + ty, r.w * k, r.h * k};
+        const float x0 = r.x * kx + tx;
+        const float x1 = (r.x + r.w) * kx + tx;
+        const float y0 = r.y * ky + ty;
+        const float y1 = (r.y + r.h) * ky + ty;
+        return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     }
+    // How much a length grows: texts and nine-slice borders keep their shape.
+    float size() const { return std::min(std::abs(kx), std::abs(ky)); }
 };
 
 // What a scroll view lets be seen of the elements beneath it.
@@ -120,18 +133,21 @@ public:
                 own.yMax += scrolled->second->scrollPosition();
             }
             const PixelRect pixels = toPixels(own);
+            if (const Vec3 scale = object.transform().localScale(); scale.x != 1 || scale.y != 1) {
+                const float px = pixels.x + rect->pivot.x * pixels.w;
+                const float py = pixels.y + (1 - rect->pivot.y) * pixels.h;
+                warp = Warp::about(scale.x, scale.y, px, py).then(warp);
+            }
             if (look != looks_.end()) {
                 const float s = look->second.scale;
-                const float cx = pixels.x + pixels.w / 2;
-                const float cy = pixels.y + pixels.h / 2;
-                warp = Warp{s, cx * (1 - s), cy * (1 - s)}.then(warp);
-            }
-            if (look != looks_.end())
+                warp =
+                    Warp::about(s, s, pixels.x + pixels.w / 2, pixels.y + pixels.h / 2).then(warp);
                 opacity *= look->second.opacity;
+            }
             const PixelRect seen = warp.apply(pixels);
             layout_.elements.push_back({&object, rect, seen, opacity,
-                                        layout_.pixelsPerUnit * warp.k, panels_.contains(&object),
-                                        clip.on, clip.rect});
+                                        layout_.pixelsPerUnit * warp.size(),
+                                        panels_.contains(&object), clip.on, clip.rect});
             if (object.getComponent<ScrollView>())
                 childClip = clip.within(seen);
         } else if (look != looks_.end()) {
@@ -188,13 +204,25 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
     layout.height = height;
     if (width <= 0 || height <= 0)
         return layout;
-    layout.pixelsPerUnit = referenceScale(width, height);
-    const RefRect screen{0, 0, width / layout.pixelsPerUnit, height / layout.pixelsPerUnit};
+    const Insets& in = options.insets;
+    const float safeWidth = std::max(1.0f, width - in.left - in.right);
+    const float safeHeight = std::max(1.0f, height - in.top - in.bottom);
+    layout.safeArea = {in.left, in.top, safeWidth, safeHeight};
+    const float s =
+        std::min(safeWidth / kReferenceResolution.x, safeHeight / kReferenceResolution.y);
+    layout.pixelsPerUnit = s;
+    const RefRect screen{0, 0, width / s, height / s};
+    const RefRect safe{in.left / s, in.bottom / s, (in.left + safeWidth) / s,
+                       (in.bottom + safeHeight) / s};
     layout.modalPanel = frontWindowPanel(engine);
     layout.closingPanels = closingWindowPanels(engine);
     Walker walker(engine, layout, options);
-    for (const GameObject* root : engine.roots())
-        walker.visit(*root, screen, {}, Warp{}, 1, Clip{});
+    for (const GameObject* root : engine.roots()) {
+        const auto* rect = root->getComponent<RectTransform>();
+        const bool coversScreen =
+            rect && rect->anchorMin == Vec2{0, 0} && rect->anchorMax == Vec2{1, 1};
+        walker.visit(*root, coversScreen ? screen : safe, {}, Warp{}, 1, Clip{});
+    }
     return layout;
 }
 

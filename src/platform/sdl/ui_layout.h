@@ -1,13 +1,17 @@
 #pragma once
 // Where the user interface stands on a screen of a given size: every element's rectangle in
 // pixels, back to front, with the fade and scale of the window animation it is under and
-// the clip of the scroll view it scrolls in. The
-// reference resolution is scaled to fit the screen, so all of it is always seen; root
-// elements hang in the whole screen, so elements anchored to an edge follow that edge on
-// any window shape. Drawing and pointer hit tests share it. It knows nothing of SDL.
+// the clip of the scroll view it scrolls in. An element's own scale (its transform's local
+// scale) grows, shrinks or mirrors it and its children about its pivot. The reference
+// resolution is scaled to fit the screen's safe area, the part that no notch, rounded
+// corner or system bar covers, so all of it is always seen; root elements hang in the safe
+// area, so elements anchored to an edge follow that edge on any window shape, except a root
+// element stretched over the whole of it (the race's tap area), which covers the whole
+// screen. Drawing and pointer hit tests share it. It knows nothing of SDL.
 
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -60,6 +64,7 @@ struct UiElement {
 struct UiLayout {
     int width = 0;
     int height = 0;
+    PixelRect safeArea;               // the screen less its insets
     float pixelsPerUnit = 1;          // of the reference resolution
     std::vector<UiElement> elements;  // back to front: hierarchy order
     // The front-most window's panel while a window is up: only what lies on it takes
@@ -72,6 +77,8 @@ struct UiLayout {
 struct LayoutOptions {
     // Lays out inactive elements too, as if shown: to check a layout without playing.
     bool includeInactive = false;
+    // What covers the screen's edges, in pixels.
+    Insets insets{};
 };
 
 UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options = {});

@@ -115,18 +115,17 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const auto* text = element.object->getComponent<Text>();
     if (!text || text->text.empty())
         return;
-    // Texts are made at the layout's own scale; a window animation only stretches them.
-    const float base = layout.pixelsPerUnit;
-    const float k = element.pixelsPerUnit / base;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * base)));
-    const int wrapWidth = std::max(1, static_cast<int>(element.pixels.w / k));
-    const TextPicture& picture = texts_.picture(text->text, pixelSize, wrapWidth, engine.log());
+    const LabelFit label = fitLabel(texts_, engine, layout, element, textScale_);
+    if (label.fit.pixelSize <= 0)
+        return;
+    const TextPicture& picture =
+        texts_.picture(text->text, label.fit.pixelSize, label.fit.wrapWidth, engine.log());
     if (!picture.texture)
         return;
+    const float k = label.stretch;
     const float w = picture.width * k;
     const float h = picture.height * k;
-    const SDL_FPoint centre{element.pixels.x + element.pixels.w / 2,
-                            element.pixels.y + element.pixels.h / 2};
+    const SDL_FPoint centre{label.box.x + label.box.w / 2, label.box.y + label.box.h / 2};
     const Color color = times(text->color, tint);
     const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
     drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,

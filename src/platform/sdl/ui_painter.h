@@ -1,13 +1,14 @@
 #pragma once
 // The user interface over the world: each laid-out element's image (a sprite, stretched or
-// nine-sliced, or a plain colour, filled from the bottom up), then its text, centred; what
-// lies in a scroll view is cut to the view. An open window darkens the screen behind it.
-// A button that is not interactable is drawn dimmed.
+// nine-sliced, or a plain colour, filled from the bottom up), then its text, fitted to its
+// box and centred in it; what lies in a scroll view is cut to the view. An open window
+// darkens the screen behind it. A button that is not interactable is drawn dimmed.
 
 #include <SDL.h>
 
 #include <string>
 
+#include "platform/sdl/label_fit.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/ui_layout.h"
@@ -22,6 +23,8 @@ public:
         : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
     void paint(const Engine& engine, const UiLayout& layout);
+    // The player's text size: 1 is the normal size.
+    void setTextScale(float scale) { textScale_ = scale; }
     // A short notice of the device over everything, low on the screen.
     void paintNotice(const Engine& engine, const UiLayout& layout, const std::string& text,
                      float opacity);
@@ -34,6 +37,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteTextures& sprites_;
     TextTextures& texts_;
+    float textScale_ = 1;
 };
 
 }  // namespace platform::sdl

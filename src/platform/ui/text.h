@@ -1,5 +1,9 @@
 #pragma once
 // A text label. Layout and fonts are the backend's; this is what it reads.
+//
+// The text fits its box: the element's rectangle less the margins at its left and right
+// ends (where an icon stands). Too wide for the box on its own lines, it shrinks, down to
+// minFontSize; at that floor it wraps between words to fit.
 
 #include <string>
 
@@ -13,6 +17,12 @@ public:
     std::string text;
     Color color{1, 1, 1, 1};
     int fontSize = 36;
+    // 0: three fifths of fontSize, which still reads on a phone.
+    int minFontSize = 0;
+    // Reference units kept free at the left (x) and the right (y) end of the rectangle.
+    Vec2 margins{0, 0};
+
+    int floorSize() const { return minFontSize > 0 ? minFontSize : (fontSize * 3 + 4) / 5; }
 };
 
 }  // namespace platform

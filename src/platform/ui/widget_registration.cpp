@@ -5,6 +5,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/ui/active_switch.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -62,18 +63,30 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("text", &Text::text)
         .field("color", &Text::color)
         .field("fontSize", &Text::fontSize)
+        .field("minFontSize", &Text::minFontSize)
+        .field("margins", &Text::margins)
         .check([](const Text& text) -> Refusal {
             // The font is rendered at this size; a screen is about 2000 points high.
             constexpr int kLargestFont = 1000;
-            if (text.fontSize >= 1 && text.fontSize <= kLargestFont)
-                return std::nullopt;
-            return "fontSize is from 1 to " + std::to_string(kLargestFont) + ", got " +
-                   std::to_string(text.fontSize);
+            if (text.fontSize < 1 || text.fontSize > kLargestFont)
+                return "fontSize is from 1 to " + std::to_string(kLargestFont) + ", got " +
+                       std::to_string(text.fontSize);
+            if (text.minFontSize < 0 || text.minFontSize > text.fontSize)
+                return "minFontSize is from 0 (three fifths of fontSize) to fontSize, got " +
+                       std::to_string(text.minFontSize);
+            if (text.margins.x < 0 || text.margins.y < 0)
+                return std::string("margins are not negative at either end");
+            return std::nullopt;
         });
     registry.component<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount);
+    registry.component<InputField>("InputField")
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholder", &InputField::placeholder)
+        .field("characterLimit", &InputField::characterLimit)
+        .operation("Clear", &InputField::clear);
     registry.component<ScrollView>("ScrollView")
         .field("content", &ScrollView::content)
         .field("columns", &ScrollView::columns)

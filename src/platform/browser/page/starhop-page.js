@@ -1,12 +1,12 @@
 // The page around the game's module: it turns the address's query into the runner's
 // options, loads the program with a bar of the bytes received, fetches the script and the
 // CJK font when they are needed and the music after the first frame, tells the game when
-// the page leaves the screen, does what a phone's app does (a screen kept awake during a
-// race, vibration, the back gesture, full screen; service-worker.js keeps the build for
-// offline play), shows toasts, the end of the game and a crash, and keeps what tests read:
-// the trace (window.starhopTrace), the developer log (window.starhopLog), the times of the
-// first frame and of a headless run (window.starhopTimes) and the build's name
-// (window.starhopBuild).
+// the page leaves the screen, passes on the screen's safe-area insets and the phone's
+// keyboard, does what a phone's app does (a screen kept awake during a race, vibration, the
+// back gesture, full screen; service-worker.js keeps the build for offline play), shows
+// toasts, the end of the game and a crash, and keeps what tests read: the trace
+// (window.starhopTrace), the developer log (window.starhopLog), the times of the first frame
+// and of a headless run (window.starhopTimes) and the build's name (window.starhopBuild).
 //
 // The query: every key is the runner's option of that name, e.g.
 //   ?headless=1&memory-store=1&seed=3&frames=600&script=race.json&trace=1
@@ -279,6 +279,62 @@
     });
   }
 
+  // --- the notch --------------------------------------------------------------------
+  // The safe-area insets of a phone with a notch, rounded corners or a home bar, in CSS
+  // pixels (left, top, right, bottom), read by the game every frame.
+  function readSafeArea() {
+    const style = getComputedStyle(document.getElementById("safe-area"));
+    const side = (name) => parseFloat(style.getPropertyValue("padding-" + name)) || 0;
+    if (window.Module) Module.starhopSafeArea = [side("left"), side("top"), side("right"), side("bottom")];
+  }
+  window.addEventListener("resize", readSafeArea);
+  window.addEventListener("orientationchange", readSafeArea);
+
+  // --- the keyboard ---------------------------------------------------------------------
+  // A phone shows its keyboard only for a focused input element, and only when it is
+  // focused while a touch is going on: a touch on the game's text field focuses the page's
+  // own field, whose typing goes to the game. It keeps one space, so that Backspace always
+  // has something to take away; the keys stay with it, not with the game's key handling.
+  const typing = document.getElementById("typing");
+  const kept = " ";
+  typing.value = kept;
+  function onTextField(event) {
+    if (!ready || !window.Module || !Module._starhop_text_field_at) return false;
+    const at = event.changedTouches ? event.changedTouches[0] : event;
+    const box = canvas.getBoundingClientRect();
+    return Module._starhop_text_field_at(at.clientX - box.left, at.clientY - box.top) === 1;
+  }
+  for (const type of ["touchend", "mouseup"]) {
+    canvas.addEventListener(type, (event) => {
+      if (onTextField(event)) typing.focus({ preventScroll: true });
+    });
+  }
+  // A word being composed (most phone keyboards compose) is passed on when it is done.
+  function passOn() {
+    if (!typing.value.startsWith(kept)) {
+      Module._starhop_erase_letter();
+    } else if (typing.value.length > kept.length) {
+      Module.ccall("starhop_type", null, ["string"], [typing.value.slice(kept.length)]);
+    }
+    typing.value = kept;
+  }
+  typing.addEventListener("input", (event) => {
+    if (!event.isComposing) passOn();
+  });
+  typing.addEventListener("compositionend", passOn);
+  for (const type of ["keydown", "keypress", "keyup"]) {
+    typing.addEventListener(type, (event) => {
+      if (event.key === "Enter" && type === "keydown") typing.blur();
+      if (event.key !== "Escape") event.stopPropagation();
+    });
+  }
+  // The game takes the keyboard away (a press elsewhere, the window closing): so does the page.
+  function followKeyboard() {
+    if (document.activeElement === typing && ready && !Module._starhop_typing()) typing.blur();
+    requestAnimationFrame(followKeyboard);
+  }
+  requestAnimationFrame(followKeyboard);
+
   // --- toasts and the end --------------------------------------------------------------
   let toastTimer = 0;
   function toast(text) {
@@ -305,6 +361,7 @@
 
   async function start() {
     ready = true;
+    readSafeArea();
     if (!headless) holdBackEntry();
     try {
       if (query.has("script")) Module.FS.writeFile("/tmp/script.json", await scriptText());

@@ -1,0 +1,41 @@
+#pragma once
+// A field the player types into. A pointer going down on it gives it the keyboard (the
+// desktop's keys, a phone's on-screen keyboard) through the input gate, until a press lands
+// elsewhere or the field is hidden; the typed text shows in `textComponent`, and
+// `placeholder` (a hint of what to type) shows while the field is empty.
+
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/input.h"
+#include "platform/ref.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+
+class InputField : public Component, public PointerTarget {
+public:
+    Ref<Text> textComponent;
+    Ref<GameObject> placeholder;
+    int characterLimit = 200;  // characters, not bytes
+
+    const std::string& text() const { return text_; }
+    // Adds what fits of the UTF-8 text within the limit; a line break ends nothing here.
+    void append(std::string_view typed);
+    // Takes away the last character.
+    void eraseLast();
+    void clear();
+
+    void onPointerDown() override;
+
+protected:
+    void onEnabled() override;
+
+private:
+    void show();
+
+    std::string text_;
+};
+
+}  // namespace platform
