@@ -99,8 +99,9 @@ void Player::Deactivate() {
 }
 
 void Player::GameOver() {
-    if (ignoreDamage)
+    if (ignoreDamage || dead)
         return;
+    dead = true;
     Trace("death");
     playSound(AudioManager::SoundType::Die);
     buzz(kDeathBuzzMs);
@@ -114,6 +115,7 @@ void Player::ComeBack() {
     Player* player = instance.get();
     assert(player && "a continue is earned only in a running race");
     player->ignoreDamage = true;
+    player->dead = false;
     showOwnSprite(*player, true);
 }
 

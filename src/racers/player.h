@@ -45,6 +45,8 @@ private:
     static inline platform::ClassWideInstance<Player> instance{};
     static inline platform::ClassWide<int> currentPoint_{0};
     bool ignoreDamage = false;
+    // Dead until a continue revives it: two obstacles touched in one frame kill it once.
+    bool dead = false;
     platform::Ref<InputController> inputController;
     bool isMove_ = false;
 };

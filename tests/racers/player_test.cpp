@@ -135,6 +135,18 @@ TEST_F(PlayerRace, DeathHidesThePlayerExplodesAndOpensTheLastChance) {
     EXPECT_EQ(run.trace.events("death").size(), 1u);
 }
 
+TEST_F(PlayerRace, TwoObstaclesTouchedInOneFrameKillOnce) {
+    race({{0, 0, 0}, {0, 3, 0}, {0, 6, 0}});
+    player->Initialize();
+    buildObstacleAt(*run, player->transform().position());
+    buildObstacleAt(*run, player->transform().position());
+    run.frames(1);
+    EXPECT_TRUE(lastChance->isOpen());
+    EXPECT_EQ(player->explosionParticles->timesPlayed(), 1);
+    EXPECT_EQ(played(), std::vector<std::string>{"soundDie"});
+    EXPECT_EQ(run.trace.events("death").size(), 1u);
+}
+
 class PlayerFeel : public PlayerRace, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PlayerFeel, AHopBuzzesShortlyAndADeathLongerWhileTheSoundIsOn) {
