@@ -48,6 +48,11 @@ public:
     virtual void vibrate(int /*milliseconds*/) {}
     // True keeps the screen on, false lets it sleep as the phone's settings say.
     virtual void keepScreenOn(bool /*on*/) {}
+    // The system's own accessibility preferences (a browser's prefers-reduced-motion and
+    // prefers-contrast), which the game takes until the player chooses; a device that
+    // knows none has neither.
+    virtual bool prefersReducedMotion() const { return false; }
+    virtual bool prefersMoreContrast() const { return false; }
 };
 
 // Answers from settings and records what the game asked, for tests and the runner.
@@ -59,8 +64,12 @@ public:
     std::vector<std::string> toasts;
     std::vector<int> vibrations;     // milliseconds; not traced
     std::vector<bool> screenKeptOn;  // each ask, in order; not traced
+    bool reducedMotion = false;
+    bool moreContrast = false;
 
     std::string language() const override { return languageName; }
+    bool prefersReducedMotion() const override { return reducedMotion; }
+    bool prefersMoreContrast() const override { return moreContrast; }
     std::string applicationIdentifier() const override { return appId; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
     void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }

@@ -20,6 +20,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/trace.h"
+#include "platform/ui/presentation.h"
 
 namespace platform {
 
@@ -88,6 +89,9 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    // The player's text size and motion choices, as the game has put them into effect.
+    Presentation& presentation() { return presentation_; }
+    const Presentation& presentation() const { return presentation_; }
 
     // Trace lines are stamped with the frame and the real time.
     bool tracing() const { return services_.trace != nullptr; }
@@ -175,6 +179,7 @@ private:
     RoutineScheduler routines_{clock_};
     std::unique_ptr<PhysicsWorld> physics_;
     Input input_{*this};
+    Presentation presentation_;
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

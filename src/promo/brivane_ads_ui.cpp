@@ -88,8 +88,12 @@ platform::Routine BrivaneAdsUI::LoadImage(std::string imageURL) {
 platform::Routine BrivaneAdsUI::ChangeScale() {
     for (;;) {
         // A triangle wave: up from 0 to 1 and back down, each half in 1/scaleSpeed seconds.
-        const double cycle = std::fmod(platform::engine().clock().scaledTime * scaleSpeed, 2.0);
-        const float phase = static_cast<float>(cycle <= 1 ? cycle : 2 - cycle);
+        platform::Engine& engine = platform::engine();
+        const double cycle = std::fmod(engine.clock().scaledTime * scaleSpeed, 2.0);
+        // With reduced motion the picture holds still at the middle of its pulse.
+        const float phase = engine.presentation().reduceMotion
+                                ? 0.5f
+                                : static_cast<float>(cycle <= 1 ? cycle : 2 - cycle);
         const float s = ScaleCurve.Evaluate(phase);
         ButtonImage->transform().setLocalScale({s, s, s});
         co_await platform::NextFrame{};

@@ -30,7 +30,8 @@ public:
     // None until an offer with a link has been read.
     std::optional<std::string> URL;
     platform::Ref<platform::Text> AD;
-    // The pulse: scale as a function of a phase from 0 to 1.
+    // The pulse: scale as a function of a phase from 0 to 1; held at 0.5 with reduced
+    // motion.
     platform::Curve ScaleCurve;
     // Phase units per second of scaled time.
     float scaleSpeed = 1;

@@ -18,8 +18,13 @@ void CameraController::onFrame() {
     else
         offsetY = racer->isMove() ? offsetYPlayer : offsetYMain;
 
+    platform::Engine& engine = platform::engine();
+    // Following the racer swings the camera back to the point it leaves at each hop's
+    // start; a player who asked for less motion has it frame the hop instead, so that it
+    // only ever moves on.
+    const bool followRacer = racer->isMove() && !engine.presentation().reduceMotion;
     platform::Vec3 target;
-    if (racer->isMove()) {
+    if (followRacer) {
         target = racer->transform().position();
     } else {
         // On the finish there is no coming hop to frame.
@@ -33,7 +38,7 @@ void CameraController::onFrame() {
     const platform::Vec3 position = transform().position();
     targetPos = target;
     correctTargetPos2D = {target.x, target.y + offsetY, position.z};
-    const float fraction = std::min(platform::engine().clock().scaledDelta * followSpeed, 1.0f);
+    const float fraction = std::min(engine.clock().scaledDelta * followSpeed, 1.0f);
     transform().setPosition(position + (correctTargetPos2D - position) * fraction);
 }
 

@@ -2,7 +2,8 @@
 // Eases the scene's camera towards the player's racer every frame, in scaled time: towards
 // the racer itself while it flies, otherwise towards the midpoint between its point and
 // the next one, so that the coming hop is in view. A vertical offset by race phase lifts
-// the target; the camera keeps its own depth. On the finish the camera stays put.
+// the target; the camera keeps its own depth. On the finish the camera stays put. With
+// reduced motion it frames the hop in flight too, and never swings back.
 
 #include "platform/component.h"
 #include "platform/math.h"

@@ -6,6 +6,8 @@
 
 #include "platform/engine.h"
 #include "racers/character.h"
+#include "racers/color_blind_mark.h"
+#include "windows/accessibility.h"
 
 namespace starhop {
 namespace {
@@ -27,6 +29,18 @@ void MiniMap::onCreated() {
     assert(rectTr && "the scene data was checked to give the strip a RectTransform");
 }
 
+void MiniMap::onLateFrame() {
+    const bool marked = Accessibility::colorBlindAssistShown;
+    for (const CharacterIcon& entry : characterIcons) {
+        const Character* owner = entry.owner.get();
+        auto* image = entry.icon ? entry.icon->getComponent<platform::Image>() : nullptr;
+        if (!owner || !image)
+            continue;
+        const platform::Sprite* mark = marked ? ColorBlindMark::Of(owner->gameObject()) : nullptr;
+        image->sprite = mark ? *mark : plainIcon_;
+    }
+}
+
 CharacterIcon* MiniMap::Find(const Character& owner) {
     for (CharacterIcon& entry : characterIcons)
         if (entry.owner.get() == &owner)
@@ -39,6 +53,7 @@ void MiniMap::CreateIcon(Character& owner, platform::Color color, bool isPlayer)
     if (!map)
         return;
     platform::Image& image = map->iconTemplate.instantiate(&map->gameObject());
+    map->plainIcon_ = image.sprite;
     image.color = color;
     map->characterIcons.emplace_back(owner, image.gameObject());
     if (isPlayer) {

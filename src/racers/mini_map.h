@@ -3,7 +3,8 @@
 // bottom (the start) to the top (the finish) as the racer gets farther from the start in a
 // straight line; a fill image shows the player's progress and a label the point reached.
 // One per scene; racers reach it through the class-wide operations, which do nothing in a
-// scene without a strip.
+// scene without a strip. With colour-blind assistance each icon takes the shape of its
+// racer's mark (ColorBlindMark).
 
 #include <vector>
 
@@ -52,12 +53,14 @@ public:
 
 protected:
     void onCreated() override;
+    void onLateFrame() override;
 
 private:
     // The owner's first entry, or none.
     CharacterIcon* Find(const Character& owner);
 
     platform::Ref<platform::GameObject> playerIcon_;
+    platform::Sprite plainIcon_;  // the template's picture, drawn without the assistance
 };
 
 }  // namespace starhop

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_view.h"
 #include "racers/bot.h"
 #include "racers/camera_controller.h"
 #include "racers/character.h"
 #include "racers/character_data.h"
+#include "racers/color_blind_mark.h"
 #include "racers/mini_map.h"
 #include "racers/player.h"
 
@@ -116,6 +118,12 @@ void registerRacerComponents(platform::ComponentRegistry& registry) {
         .field("offsetYPlayer", &CameraController::offsetYPlayer)
         .check(checkCamera);
 
+    registry.component<ColorBlindMark>("ColorBlindMark")
+        .check([](const ColorBlindMark& mark) -> Refusal {
+            if (!mark.getComponent<platform::SpriteRenderer>())
+                return std::string("a mark is drawn by a SpriteRenderer on its own object");
+            return std::nullopt;
+        });
     registry.component<MiniMap>("MiniMap")
         .field("iconTemplate", &MiniMap::iconTemplate)
         .field("fill", &MiniMap::fill)

@@ -5,6 +5,8 @@
 
 #include "platform/scene/scene_view.h"
 #include "race/time_scale_manager.h"
+#include "windows/accessibility.h"
+#include "windows/accessibility_switch.h"
 #include "windows/ios_preferences.h"
 #include "windows/last_chance.h"
 #include "windows/pause.h"
@@ -13,6 +15,28 @@
 #include "windows/settings.h"
 #include "windows/win.h"
 #include "windows/window.h"
+
+namespace platform {
+
+// An accessibility row's choice is written by its name.
+template <>
+struct FieldCodec<starhop::Accessibility::Choice> {
+    static void read(const nlohmann::json& value, starhop::Accessibility::Choice& out,
+                     FieldContext& at) {
+        using Choice = starhop::Accessibility::Choice;
+        if (value == "colorBlindAssist")
+            out = Choice::colorBlindAssist;
+        else if (value == "textScale")
+            out = Choice::textScale;
+        else if (value == "reduceMotion")
+            out = Choice::reduceMotion;
+        else
+            at.fail("expected \"colorBlindAssist\", \"textScale\" or \"reduceMotion\", got " +
+                    value.dump());
+    }
+};
+
+}  // namespace platform
 
 namespace starhop {
 namespace {
@@ -108,6 +132,20 @@ void registerWindowComponents(platform::ComponentRegistry& registry) {
                 return std::string(
                     "controls and startScreen must name the race's controls "
                     "and the start screen");
+            return std::nullopt;
+        });
+    registry.component<Accessibility>("Accessibility");
+    registry.component<AccessibilitySwitch>("AccessibilitySwitch")
+        .field("choice", &AccessibilitySwitch::choice)
+        .field("objON", &AccessibilitySwitch::objON)
+        .field("objOFF", &AccessibilitySwitch::objOFF)
+        .field("value", &AccessibilitySwitch::value)
+        .operation("Change", &AccessibilitySwitch::Change)
+        .check([](const AccessibilitySwitch& row) -> Refusal {
+            if (row.choice == Accessibility::Choice::textScale ? !row.value
+                                                               : !row.objON || !row.objOFF)
+                return std::string(
+                    "a text size row needs its value label, a switch its objON and objOFF");
             return std::nullopt;
         });
     registry.sceneCheck(checkTimeScaleManagerForWindows);

@@ -39,6 +39,9 @@ EM_JS(char*, js_language_tags, (), {
                                                                     : [navigator.language || ""];
     return allocateUTF8(Array.from(tags).join("\n"));
 });
+EM_JS(int, js_media_matches, (const char* query), {
+    return window.matchMedia && window.matchMedia(UTF8ToString(query)).matches ? 1 : 0;
+});
 // clang-format on
 
 std::string lowered(std::string text) {
@@ -99,6 +102,14 @@ Insets BrowserDevice::safeAreaInsets() const {
     float sides[4] = {};
     js_safe_area(sides);
     return {sides[0], sides[1], sides[2], sides[3]};
+}
+
+bool BrowserDevice::prefersReducedMotion() const {
+    return js_media_matches("(prefers-reduced-motion: reduce)") != 0;
+}
+
+bool BrowserDevice::prefersMoreContrast() const {
+    return js_media_matches("(prefers-contrast: more)") != 0;
 }
 
 std::string browserLanguage(const std::vector<std::string>& tags) {

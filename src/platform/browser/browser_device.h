@@ -4,7 +4,8 @@
 // which the page keeps up to date), a link opens in a new tab, and only an http or https
 // one, in the same safe form as on the desktop; the app store's own links have no page to
 // open here and are refused with a developer-log line. Vibration and the screen kept on
-// are the page's (starhop-page.js), where the browser has them.
+// are the page's (starhop-page.js), where the browser has them. The page's media queries
+// give the system's accessibility preferences.
 
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     void toast(const std::string& text) override { run_.toast(text); }
     void vibrate(int milliseconds) override;
     void keepScreenOn(bool on) override;
+    // The page's media queries, asked each time, so a change in the system's settings
+    // counts from the next scene on.
+    bool prefersReducedMotion() const override;
+    bool prefersMoreContrast() const override;
 
 private:
     DeviceServices& run_;

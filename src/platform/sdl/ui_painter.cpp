@@ -115,7 +115,8 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const auto* text = element.object->getComponent<Text>();
     if (!text || text->text.empty())
         return;
-    const LabelFit label = fitLabel(texts_, engine, layout, element, textScale_);
+    const LabelFit label =
+        fitLabel(texts_, engine, layout, element, engine.presentation().textScale);
     if (label.fit.pixelSize <= 0)
         return;
     const TextPicture& picture =

@@ -23,8 +23,6 @@ public:
         : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
     void paint(const Engine& engine, const UiLayout& layout);
-    // The player's text size: 1 is the normal size.
-    void setTextScale(float scale) { textScale_ = scale; }
     // A short notice of the device over everything, low on the screen.
     void paintNotice(const Engine& engine, const UiLayout& layout, const std::string& text,
                      float opacity);
@@ -37,7 +35,6 @@ private:
     SDL_Renderer* renderer_;
     SpriteTextures& sprites_;
     TextTextures& texts_;
-    float textScale_ = 1;
 };
 
 }  // namespace platform::sdl

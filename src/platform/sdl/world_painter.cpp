@@ -21,6 +21,9 @@ constexpr float kBackgroundDrift = 0.5f;
 // A burst's explosion pictures play over this fraction of its lifetime; sparks fly longer.
 constexpr float kFlashShare = 0.6f;
 constexpr int kExplosionFrames = 6;
+// With reduced motion a burst is over in this fraction of its lifetime: a short flash, the
+// sparks hardly flying.
+constexpr float kReducedMotionBurstShare = 0.35f;
 
 bool sameObject(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
     return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
@@ -94,15 +97,17 @@ void WorldPainter::observe(const Engine& engine) {
     trails_ = std::move(trails);
 
     const double now = engine.clock().scaledTime;
+    const float burstShare = engine.presentation().reduceMotion ? kReducedMotionBurstShare : 1;
     std::unordered_map<const ParticleBurst*, BurstSeen> seen;
     for (const ParticleBurst* burst : engine.findComponents<ParticleBurst>(true)) {
         BurstSeen entry{burst->lifeToken(), 0};
         if (auto it = burstsSeen_.find(burst);
             it != burstsSeen_.end() && sameObject(it->second.life, burst->lifeToken()))
             entry = it->second;
-        if (burst->timesPlayed() > entry.timesPlayed && now - burst->playedAt() < burst->lifetime)
-            bursts_.push_back({burst->playedPosition().xy(), burst->color, burst->count,
-                               burst->lifetime, burst->playedAt(),
+        const float lifetime = burst->lifetime * burstShare;
+        if (burst->timesPlayed() > entry.timesPlayed && now - burst->playedAt() < lifetime)
+            bursts_.push_back({burst->playedPosition().xy(), burst->color, burst->count, lifetime,
+                               burst->playedAt(),
                                burst->playedFrame() * 7919u + burst->timesPlayed()});
         entry.timesPlayed = burst->timesPlayed();
         seen.emplace(burst, std::move(entry));

@@ -38,6 +38,16 @@ void WindowAnimator::Play(std::string_view state) {
     for (const Ref<GameObject>& part : clip->shows)
         if (part)
             part->setActive(true);
+    // A player who asked for less motion sees the clip's end in the frame it begins.
+    if (gameObject().engine().presentation().reduceMotion)
+        finish(*clip);
+}
+
+void WindowAnimator::finish(const WindowClip& clip) {
+    progress_ = 1;
+    playing_ = false;
+    if (clip.hidesPanelAtEnd && panel)
+        panel->setActive(false);
 }
 
 void WindowAnimator::onFrame() {
@@ -46,11 +56,8 @@ void WindowAnimator::onFrame() {
     const WindowClip* clip = find(state_);
     const float step = gameObject().engine().clock().realDelta * speed;
     progress_ = clip->duration <= 0 ? 1 : std::min(1.0f, progress_ + step / clip->duration);
-    if (progress_ < 1)
-        return;
-    playing_ = false;
-    if (clip->hidesPanelAtEnd && panel)
-        panel->setActive(false);
+    if (progress_ >= 1)
+        finish(*clip);
 }
 
 const GameObject* frontWindowPanel(const Engine& engine) {

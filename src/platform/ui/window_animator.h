@@ -2,7 +2,8 @@
 // Plays a window's named animations ("Open", "Close", and any a window adds) in real time,
 // so they run while the game is paused. A clip that hides the panel at its end ("Close"
 // does by default) leaves the panel inactive; a clip may also show and hide parts of the
-// window as it begins, such as a field that it brings in. What a clip looks like is the
+// window as it begins, such as a field that it brings in. With reduced motion
+// (Presentation) a clip ends in the frame it begins. What a clip looks like is the
 // backend's; it reads the state and its progress.
 
 #include <string>
@@ -44,6 +45,7 @@ protected:
 
 private:
     const WindowClip* find(std::string_view name) const;
+    void finish(const WindowClip& clip);
 
     std::string state_;
     float progress_ = 1;

@@ -1,0 +1,24 @@
+#pragma once
+// A shape that tells a racer or an obstacle apart without its colour: the picture of an
+// object beneath it (a ring for the player, a triangle, square, diamond or cross for the
+// computer racers, a bright outline for an obstacle). It is drawn only with colour-blind
+// assistance on, and only while its parent's own picture is shown (a computer racer not
+// yet connected, a player who has just exploded); it stays upright whichever way the
+// racer points, so that a square never turns into a diamond. The mini-map draws each
+// racer's icon in the shape of its mark (MiniMap).
+
+#include "platform/component.h"
+#include "platform/scene/sprite.h"
+
+namespace starhop {
+
+class ColorBlindMark : public platform::Component {
+public:
+    // The mark's picture beneath the racer, if it has one.
+    static const platform::Sprite* Of(const platform::GameObject& racer);
+
+protected:
+    void onLateFrame() override;
+};
+
+}  // namespace starhop
