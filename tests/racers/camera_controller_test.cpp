@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "path/point.h"
 #include "race/game_controller.h"
 #include "racer_builders.h"
@@ -41,6 +44,21 @@ protected:
         camera->transform().setPosition({0, 0, -10});
     }
     Vec3 at() const { return camera->transform().position(); }
+
+    // The camera's height in each frame of a hop from (0, 0) to (4, 10) and a while on,
+    // after it has settled on the parked player's target.
+    std::vector<float> heightsOverAHop() {
+        GameController::isStarted = true;
+        run.frames(240);
+        player->Initialize();
+        player->IsMovingToTheNextPoint(true);
+        std::vector<float> heights;
+        for (int i = 0; i < 90; ++i) {
+            run.frames(1);
+            heights.push_back(at().y);
+        }
+        return heights;
+    }
 };
 
 TEST_F(Follow, BeforeTheStartItEasesTowardsTheMidpointLiftedByTheStartOffset) {
@@ -96,6 +114,19 @@ TEST_F(Follow, InFlightItFollowsTheRacerWithThePlayerOffset) {
     EXPECT_EQ(camera->offsetY, 2);
     expectNear(camera->targetPos, racer);
     expectNear(at(), before + (Vec3{racer.x, racer.y + 2, -10} - before) * 0.05f);
+}
+
+TEST_F(Follow, ItSwingsBackToThePointLeftAtAHopsStart) {
+    const std::vector<float> heights = heightsOverAHop();
+    EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 6 - 0.5f);
+}
+
+TEST_F(Follow, WithReducedMotionItFramesTheHopAndNeverSwingsBack) {
+    run->presentation().reduceMotion = true;
+    const std::vector<float> heights = heightsOverAHop();
+    for (std::size_t i = 1; i < heights.size(); ++i)
+        EXPECT_GE(heights[i], heights[i - 1] - 1e-4f) << "frame " << i;
+    EXPECT_GT(heights.back(), 6.5f) << "it moves on once the player has arrived";
 }
 
 TEST_F(Follow, OnTheFinishTheCameraStaysWhereItIs) {
