@@ -92,6 +92,28 @@ RefRect place(const RectTransform& rect, const RefRect& parent, Vec2 offset) {
     return out;
 }
 
+// A button or a toggle: what a finger aims at, unlike the race's tap area.
+bool takesFingers(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (dynamic_cast<PointerTarget*>(component.get()) &&
+            !dynamic_cast<TapArea*>(component.get()))
+            return true;
+    return false;
+}
+
+PixelRect grownToFinger(PixelRect r, float pixelsPerUnit) {
+    const float least = kTouchTargetDp * kReferenceUnitsPerDp * pixelsPerUnit;
+    if (r.w < least) {
+        r.x -= (least - r.w) / 2;
+        r.w = least;
+    }
+    if (r.h < least) {
+        r.y -= (least - r.h) / 2;
+        r.h = least;
+    }
+    return r;
+}
+
 class Walker {
 public:
     Walker(const Engine& engine, UiLayout& layout, LayoutOptions options)
@@ -147,7 +169,10 @@ public:
             const PixelRect seen = warp.apply(pixels);
             layout_.elements.push_back({&object, rect, seen, opacity,
                                         layout_.pixelsPerUnit * warp.size(),
-                                        panels_.contains(&object), clip.on, clip.rect});
+                                        panels_.contains(&object), clip.on, clip.rect, seen});
+            if (takesFingers(object))
+                layout_.elements.back().target =
+                    grownToFinger(seen, layout_.pixelsPerUnit * warp.size());
             if (object.getComponent<ScrollView>())
                 childClip = clip.within(seen);
         } else if (look != looks_.end()) {
@@ -228,12 +253,15 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
 
 namespace {
 
-// The elements that may take a pointer at the pixel, front to back.
+// The elements that may take a pointer at the pixel, front to back: those drawn under it,
+// or with `byTarget` those whose touch target reaches it.
 template <class Visit>
-void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit) {
+void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit,
+                        bool byTarget = false) {
     const GameObject* panel = layout.modalPanel;
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
-        if (!it->shows(x, y) || !it->object->activeInHierarchy())
+        const bool under = byTarget ? it->reaches(x, y) : it->shows(x, y);
+        if (!under || !it->object->activeInHierarchy())
             continue;
         if (panel && !it->object->liesUnder(*panel))
             continue;
@@ -243,7 +271,7 @@ void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit) {
         if (visit(*it))
             return;
         // The panel takes the pointers that land on it and miss its buttons.
-        if (it->windowPanel)
+        if (it->windowPanel && !byTarget)
             return;
     }
 }
@@ -266,6 +294,20 @@ Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
         }
         return false;
     });
+    if (found)
+        return found;
+    // A finger that lands just beside a small button meant the button.
+    forEachReachableAt(
+        layout, x, y,
+        [&](const UiElement& element) {
+            if (!takesFingers(*element.object))
+                return false;
+            for (const auto& component : element.object->components())
+                if (dynamic_cast<PointerTarget*>(component.get()) && !found)
+                    found = component.get();
+            return true;
+        },
+        true);
     return found ? found : tapArea;
 }
 

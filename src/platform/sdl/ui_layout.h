@@ -28,6 +28,8 @@ inline constexpr Vec2 kReferenceResolution{1080, 1920};
 // The reference width is a phone about 360 density-independent pixels wide: what a phone's
 // system draws at a size in dp (an ad, a close button) is 3 reference units a dp.
 inline constexpr float kReferenceUnitsPerDp = 3;
+// The least a button or toggle takes a finger in, each way: a phone's guidelines ask 48 dp.
+inline constexpr float kTouchTargetDp = 48;
 
 // Pixels per reference unit on a screen of the size: the reference resolution fits it.
 float referenceScale(int width, int height);
@@ -55,9 +57,15 @@ struct UiElement {
     // Inside a scroll view only the part within `clip` is drawn and takes pointers.
     bool clipped = false;
     PixelRect clip;
+    // Where a button or toggle takes a finger: its rectangle, grown about its middle to
+    // kTouchTargetDp each way where it is smaller. The rectangle itself for the rest.
+    PixelRect target;
 
     bool shows(float px, float py) const {
         return pixels.contains(px, py) && (!clipped || clip.contains(px, py));
+    }
+    bool reaches(float px, float py) const {
+        return target.contains(px, py) && (!clipped || clip.contains(px, py));
     }
 };
 
@@ -84,8 +92,9 @@ struct LayoutOptions {
 UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options = {});
 
 // What a pointer going down at the pixel lands on: the front-most pointer target under it,
-// any button before the tap area. None when nothing takes it. While a window is on screen
-// only the front-most window's panel takes pointers: a window is modal.
+// any button before the tap area; where none is drawn under it, the front-most button or
+// toggle whose touch target reaches it, before the tap area. None when nothing takes it. While a
+// window is on screen only the front-most window's panel takes pointers: a window is modal.
 Component* pointerTargetAt(const UiLayout& layout, float x, float y);
 
 // The scroll view that a pointer going down at the pixel would drag: the front-most one
