@@ -18,6 +18,7 @@
 #include "race/game_controller.h"
 #include "race/tutorial.h"
 #include "racers/player.h"
+#include "windows/accessibility.h"
 #include "windows/last_chance.h"
 #include "windows/win.h"
 
@@ -189,6 +190,13 @@ void ScreenRun::press(std::string_view handler) {
 
 void ScreenRun::settle() {
     frames(kSettleFrames);
+}
+
+std::function<void(platform::Engine&)> atTextSize(int percent) {
+    return [percent](platform::Engine& engine) {
+        engine.store().setInt(starhop::Accessibility::TextScale_SaveKey, percent);
+        starhop::Accessibility::Apply();
+    };
 }
 
 UiLayout ScreenRun::layout(const ScreenSize& size) const {

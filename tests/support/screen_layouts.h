@@ -89,6 +89,10 @@ private:
     std::unique_ptr<testing_support::TestEngine> run_;
 };
 
+// For a run's `beforeFirstFrame`: the player's text size in percent, stored and applied as
+// the settings window does.
+std::function<void(platform::Engine&)> atTextSize(int percent);
+
 // The shown elements of a layout, back to front: none that is faded out or cut away by
 // its scroll view.
 std::vector<LaidOut> shownElements(const platform::sdl::UiLayout& layout);

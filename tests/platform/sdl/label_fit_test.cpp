@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/dev_log.h"
 #include "platform/game_object.h"
@@ -114,20 +115,26 @@ std::vector<const platform::GameObject*> iconsBeside(const platform::GameObject&
     return near;
 }
 
-class EveryLabel : public testing::TestWithParam<GameScreen> {};
+// A screen at a text size in percent.
+using ScreenAtTextSize = std::tuple<GameScreen, int>;
+
+class EveryLabel : public testing::TestWithParam<ScreenAtTextSize> {};
 
 TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
+    const auto& [screen, percent] = GetParam();
     std::unique_ptr<platform::sdl::TextMeasure> texts = platform::sdl::screenFonts();
     for (std::string_view language : screen_layouts::gameLanguages()) {
         SCOPED_TRACE(std::string(language));
-        ScreenRun run(GetParam(), language);
+        ScreenRun run(screen, language, screen_layouts::atTextSize(percent));
+        ASSERT_FLOAT_EQ(run.engine().presentation().textScale, percent / 100.0f);
         for (const auto& size : screen_layouts::screenSizes()) {
             SCOPED_TRACE(std::string(size.name));
             const platform::sdl::UiLayout layout = run.layout(size);
             const auto shown = screen_layouts::shownElements(layout);
             for (const auto& label : shown) {
                 const LabelFit fit =
-                    platform::sdl::fitLabel(*texts, run.engine(), layout, *label.element);
+                    platform::sdl::fitLabel(*texts, run.engine(), layout, *label.element,
+                                            run.engine().presentation().textScale);
                 if (fit.fit.pixelSize == 0)
                     continue;
                 const auto& text = label.element->object->getComponent<platform::Text>()->text;
@@ -158,9 +165,15 @@ TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
     }
 }
 
+std::string screenAtTextSizeName(const testing::TestParamInfo<ScreenAtTextSize>& info) {
+    return screen_layouts::testName({std::get<0>(info.param), info.index}) + "_at_" +
+           std::to_string(std::get<1>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryLabel,
-                         testing::ValuesIn(screen_layouts::gameScreens().begin(),
-                                           screen_layouts::gameScreens().end()),
-                         screen_layouts::testName);
+                         testing::Combine(testing::ValuesIn(screen_layouts::gameScreens().begin(),
+                                                            screen_layouts::gameScreens().end()),
+                                          testing::Values(100, 150)),
+                         screenAtTextSizeName);
 
 }  // namespace
