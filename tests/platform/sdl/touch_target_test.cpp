@@ -1,6 +1,7 @@
 // Every button and toggle of every screen takes a finger over at least 48×48 dp, on the
 // smallest screen and on a dense phone with a notch: a press anywhere in that square about
-// its middle reaches it through the same hit test the player's pointer goes through.
+// its middle reaches it through the same hit test the player's pointer goes through. And a
+// race is played with one thumb on the lower half of the screen.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/sdl/ad_banner.h"
 #include "platform/sdl/ui_layout.h"
 #include "platform/ui/tap_area.h"
 #include "support/screen_layouts.h"
@@ -68,6 +70,32 @@ TEST_P(EveryButton, TakesAFingerOverAtLeast48Dp) {
                         << element.pixels.h / size.density << " dp) misses a press at " << x << ", "
                         << y;
                 }
+            }
+        }
+    }
+}
+
+// One thumb plays the race: a press anywhere on the lower half of the screen, but on the
+// banner's strip, lands on the tap area.
+TEST(OneThumb, ReachesTheTapAreaAnywhereOnTheLowerHalfDuringARace) {
+    const GameScreen& race = screen_layouts::gameScreens()[10];
+    ASSERT_EQ(race.name, "race");
+    const ScreenRun run(race);
+    for (const ScreenSize& size : screen_layouts::screenSizes()) {
+        SCOPED_TRACE(std::string(size.name));
+        const platform::sdl::UiLayout layout = run.layout(size);
+        const PixelRect strip = platform::sdl::layoutBanner(size.width, size.height).strip;
+        constexpr int kSteps = 24;
+        for (int i = 0; i <= kSteps; ++i) {
+            for (int j = 0; j <= kSteps; ++j) {
+                const float x = (size.width - 1) * static_cast<float>(i) / kSteps;
+                const float y =
+                    size.height / 2.0f + (size.height / 2.0f - 1) * static_cast<float>(j) / kSteps;
+                if (strip.contains(x, y))
+                    continue;
+                const platform::Component* target = platform::sdl::pointerTargetAt(layout, x, y);
+                EXPECT_TRUE(dynamic_cast<const platform::TapArea*>(target))
+                    << "a press at " << x << ", " << y << " misses the tap area";
             }
         }
     }
