@@ -37,7 +37,7 @@ struct BenchRace {
     std::unique_ptr<starhop::app::Autoplay> autoplay;
 
     BenchRace(std::filesystem::path assetsDir, int finishedRaces, bool autoplayed,
-              platform::FrameBackend* backend = nullptr)
+              platform::FrameHooks* frame = nullptr)
         : assets(std::move(assetsDir)) {
         log.setEchoToStderr(false);
         store.setInt("saveKey", 1);
@@ -46,12 +46,10 @@ struct BenchRace {
         starhop::app::registerGameComponents(registry);
         loader = std::make_unique<platform::SceneLoader>(assets, registry);
         engine = std::make_unique<platform::Engine>(platform::EngineServices{
-            .store = &store,
+            .backend = {.frame = frame, .store = &store, .device = &device},
             .log = &log,
             .random = &random,
             .strongRandom = &strongRandom,
-            .device = &device,
-            .backend = backend,
         });
         if (autoplayed) {
             autoplay = std::make_unique<starhop::app::Autoplay>(*engine);

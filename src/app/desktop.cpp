@@ -10,7 +10,6 @@
 #include "app/run_limit.h"
 #include "app/runner.h"
 #include "app/session.h"
-#include "platform/audio/sound_output.h"
 #include "platform/dev_log.h"
 #include "platform/scene/assets.h"
 #include "platform/sdl/game_screen.h"
@@ -116,18 +115,17 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
 
     int exitCode = 0;
     platform::sdl::GameScreen& shown = *window;
-    std::unique_ptr<Session> session = Session::open(
-        options, window.get(), exitCode,
-        [&shown](const std::string& text) { shown.showNotice(text); }, true);
+    std::unique_ptr<Session> session =
+        Session::start(options,
+                       {.frame = window.get(),
+                        .sound = mixer.get(),
+                        .noSound = noSound,
+                        .showNotice = [&shown](const std::string& text) { shown.showNotice(text); },
+                        .opensLinks = true},
+                       exitCode);
     if (!session)
         return exitCode;
     platform::Engine& engine = session->engine();
-    if (mixer)
-        platform::SoundOutput::install(mixer.get());
-    else
-        engine.log().info("sound: " + noSound + "; the game plays silent");
-    if (int code = session->start(); code != 0)
-        return code;
 
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -163,8 +161,6 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
         if (spent < shortestFrame)
             std::this_thread::sleep_for(std::chrono::duration<double>(shortestFrame - spent));
     }
-    session.reset();
-    platform::SoundOutput::install(nullptr);
     return exitCode;
 }
 
@@ -178,13 +174,13 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
         return refuse(error);
     int exitCode = 0;
     platform::sdl::OffscreenCanvas& drawn = *canvas;
-    std::unique_ptr<Session> session =
-        Session::open(options, canvas.get(), exitCode,
-                      [&drawn](const std::string& text) { drawn.showNotice(text); });
+    std::unique_ptr<Session> session = Session::start(
+        options,
+        {.frame = canvas.get(),
+         .showNotice = [&drawn](const std::string& text) { drawn.showNotice(text); }},
+        exitCode);
     if (!session)
         return exitCode;
-    if (int code = session->start(); code != 0)
-        return code;
     const long frameLimit = *fixedRateFrameLimit(options);
     for (long frame = 0; frame < frameLimit && !session->finished(); ++frame)
         if (!session->runFrame(1.0 / options.fps))

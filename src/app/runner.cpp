@@ -10,11 +10,9 @@ namespace starhop::app {
 
 int runHeadless(const Options& options) {
     int exitCode = 0;
-    std::unique_ptr<Session> session = Session::open(options, nullptr, exitCode);
+    std::unique_ptr<Session> session = Session::start(options, {}, exitCode);
     if (!session)
         return exitCode;
-    if (int code = session->start())
-        return code;
     const double frameSeconds = 1.0 / options.fps;
     const std::optional<long> frameLimit = fixedRateFrameLimit(options);
     for (long frame = 0; (!frameLimit || frame < *frameLimit) && !session->finished(); ++frame)

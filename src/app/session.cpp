@@ -52,8 +52,10 @@ struct Session::Parts {
     Options options;
     platform::DevLog log;
     std::unique_ptr<platform::SettingsStore> store;
+    std::string storeNotice;
     std::unique_ptr<TraceFile> trace;
     platform::ComponentRegistry registry;
+    std::vector<ScriptAction> actions;
     std::unique_ptr<platform::Random> random;
     std::unique_ptr<platform::StrongRandom> strongRandom;
     platform::HeadlessDevice device;
@@ -67,149 +69,172 @@ struct Session::Parts {
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<ScriptPlayer> player;
     std::unique_ptr<Autoplay> autoplay;
+
+    bool prepare(const RunScreen& screen);
+    int start(const RunScreen& screen);
 };
 
-Session::Session(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
-Session::~Session() = default;
-
-std::unique_ptr<Session> Session::open(const Options& options, platform::FrameBackend* backend,
-                                       int& exitCode,
-                                       std::function<void(const std::string&)> showNotice,
-                                       bool opensLinks) {
-    exitCode = 2;
-    auto p = std::make_unique<Parts>();
-    p->options = options;
-
-    RunStore runStore = openRunStore(options, p->log);
+// What the run reaches outside the engine, all of it read and checked before the start:
+// false, after a message on stderr, when the options name something unusable.
+bool Session::Parts::prepare(const RunScreen& screen) {
+    RunStore runStore = openRunStore(options, log);
     if (!runStore.store) {
         say(runStore.error);
-        return nullptr;
+        return false;
     }
-    p->store = std::move(runStore.store);
+    store = std::move(runStore.store);
+    storeNotice = std::move(runStore.notice);
 
     if (options.tracePath) {
-        p->trace = std::make_unique<TraceFile>(*options.tracePath);
-        if (!p->trace->ok()) {
+        trace = std::make_unique<TraceFile>(*options.tracePath);
+        if (!trace->ok()) {
             say("cannot write the trace to " + *options.tracePath);
-            return nullptr;
+            return false;
         }
     }
 
-    registerGameComponents(p->registry);
-    std::vector<ScriptAction> actions;
+    registerGameComponents(registry);
     if (options.scriptPath) {
         std::string why;
         std::optional<std::string> text = platform::readTextFile(*options.scriptPath, why);
         if (!text) {
             say("cannot read the script " + *options.scriptPath + " (" + why + ")");
-            return nullptr;
+            return false;
         }
-        const platform::ComponentRegistry& registry = p->registry;
         ScriptNames names{
-            .isHandler = [&](std::string_view name) { return registry.hasHandler(name); },
+            .isHandler = [this](std::string_view name) { return registry.hasHandler(name); },
             .isToggle = [](std::string_view name) { return platform::isToggleField(name); },
         };
         ParsedScript script = parseScript(*text, *options.scriptPath, names);
         if (!script.error.empty()) {
             say(script.error);
-            return nullptr;
+            return false;
         }
         actions = std::move(script.actions);
     }
 
-    p->random = options.seed ? std::make_unique<platform::Random>(*options.seed)
-                             : std::make_unique<platform::Random>();
+    random = options.seed ? std::make_unique<platform::Random>(*options.seed)
+                          : std::make_unique<platform::Random>();
     if (options.shuffleSeed)
-        p->strongRandom = std::make_unique<SeededStrongRandom>(*options.shuffleSeed);
+        strongRandom = std::make_unique<SeededStrongRandom>(*options.shuffleSeed);
     else
-        p->strongRandom = std::make_unique<platform::SystemStrongRandom>();
-    p->device.languageName = options.language;
-    p->ads = std::make_unique<platform::AdNetwork>(options.ads);
+        strongRandom = std::make_unique<platform::SystemStrongRandom>();
+    device.languageName = options.language;
+    ads = std::make_unique<platform::AdNetwork>(options.ads);
 
     // A run on a memory store leaves nothing behind; otherwise events and crash reports go
     // where the player's own would.
-    p->records = openRunRecords(options, p->log);
-    p->platformDevice = opensLinks ? openRunDevice(p->device, p->log) : nullptr;
-    platform::AnalyticsService* analytics =
-        p->records.analytics ? p->records.analytics.get() : &p->memoryAnalytics;
+    records = openRunRecords(options, log);
+    platformDevice = screen.opensLinks ? openRunDevice(device, log) : nullptr;
 
-    p->assets = std::make_unique<platform::Assets>(platform::assetsDirectory());
+    assets = std::make_unique<platform::Assets>(platform::assetsDirectory());
     try {
-        p->web = openRunWeb(*p->assets, options.promoUrl);
+        web = openRunWeb(*assets, options.promoUrl);
     } catch (const platform::SceneError& error) {
         say(error.what());
-        return nullptr;
+        return false;
     }
-    p->loader = std::make_unique<platform::SceneLoader>(*p->assets, p->registry);
-    p->engine = std::make_unique<platform::Engine>(platform::EngineServices{
-        .store = p->store.get(),
-        .log = &p->log,
-        .random = p->random.get(),
-        .strongRandom = p->strongRandom.get(),
-        .device = p->platformDevice ? p->platformDevice.get() : &p->device,
-        .trace = p->trace.get(),
-        .backend = backend,
-        .analytics = analytics,
-        .crash = p->records.crash.get(),
-        .ads = p->ads.get(),
-        .web = p->web.get(),
+    loader = std::make_unique<platform::SceneLoader>(*assets, registry);
+    return true;
+}
+
+// The program's start, in this order; each step relies on the ones before it:
+//  1. The engine is made with the run's backend: a new run, which starts every class-wide
+//     value from its default (so nothing of the game may be set before it).
+//  2. The --set values are stored, over what the store held.
+//  3. The privacy consent is read from the store, --set values included.
+//  4. The scene list is read, and the text table (locales.json).
+//  5. The sound: the backend's output plays from here on; without one the run says that
+//     it plays silent.
+//  6. The script and autoplay are put on the frame's start, and scene 0 is loaded.
+// 0, or after a message on stderr the program's exit code.
+int Session::Parts::start(const RunScreen& screen) {
+    engine = std::make_unique<platform::Engine>(platform::EngineServices{
+        .backend =
+            {
+                .frame = screen.frame,
+                .store = store.get(),
+                .web = web.get(),
+                .device = platformDevice ? platformDevice.get() : &device,
+                .sound = screen.sound,
+                .crash = records.crash.get(),
+                .analytics = records.analytics ? records.analytics.get() : &memoryAnalytics,
+            },
+        .log = &log,
+        .random = random.get(),
+        .strongRandom = strongRandom.get(),
+        .trace = trace.get(),
+        .ads = ads.get(),
     });
-    platform::Engine& engine = *p->engine;
-    p->device.onToast = [&engine, showNotice](const std::string& text) {
-        engine.trace("toast", {{"text", text}});
+    device.onToast = [this, showNotice = screen.showNotice](const std::string& text) {
+        engine->trace("toast", {{"text", text}});
         if (showNotice)
             showNotice(text);
     };
-    if (!runStore.notice.empty())
-        engine.device().toast(runStore.notice);
+    if (!storeNotice.empty())
+        engine->device().toast(storeNotice);
+
     for (const auto& [key, value] : options.stored)
-        p->store->setInt(key, value);
+        store->setInt(key, value);
+
     PrivacyPolicy::ReadConsentAtProgramStart();
 
-    p->player = std::make_unique<ScriptPlayer>(engine, std::move(actions));
-    p->autoplay = std::make_unique<Autoplay>(
-        engine, AutoplayStyle{.tapper = options.tapper.value_or(TapperChoice{}),
-                              .continueByVideo = options.continueByVideo,
-                              .seed = options.seed});
-    Parts& parts = *p;
-    engine.setFrameStartHook([&parts] {
-        parts.player->runDue();
-        if (parts.options.autoplay)
-            parts.autoplay->play();
-    });
-    exitCode = 0;
-    return std::unique_ptr<Session>(new Session(std::move(p)));
-}
-
-platform::Engine& Session::engine() {
-    return *parts_->engine;
-}
-
-int Session::start() {
     try {
-        parts_->loader->install(*parts_->engine);
-        if (!parts_->options.storedEachRace.empty()) {
-            Parts& parts = *parts_;
-            parts.engine->setScenes(
-                parts.engine->sceneNames(),
-                [&parts, build = parts.loader->builder()](platform::Engine& engine, int index,
-                                                          const std::string& name) {
-                    for (const auto& [key, value] : parts.options.storedEachRace)
-                        parts.store->setInt(key, value);
-                    build(engine, index, name);
-                });
+        loader->install(*engine);
+        if (!options.storedEachRace.empty()) {
+            engine->setScenes(engine->sceneNames(),
+                              [this, build = loader->builder()](platform::Engine& run, int index,
+                                                                const std::string& name) {
+                                  for (const auto& [key, value] : options.storedEachRace)
+                                      store->setInt(key, value);
+                                  build(run, index, name);
+                              });
         }
-        if (parts_->engine->sceneNames().empty()) {
-            say(parts_->assets->displayName("scenes.json") + ": no scenes");
+        if (engine->sceneNames().empty()) {
+            say(assets->displayName("scenes.json") + ": no scenes");
             return 2;
         }
         Localizator::ReadAtProgramStart(platform::assetsDirectory() / "locales.json");
-        parts_->engine->loadScene(0);
+
+        if (!screen.sound && !screen.noSound.empty())
+            log.info("sound: " + screen.noSound + "; the game plays silent");
+
+        player = std::make_unique<ScriptPlayer>(*engine, std::move(actions));
+        autoplay = std::make_unique<Autoplay>(
+            *engine, AutoplayStyle{.tapper = options.tapper.value_or(TapperChoice{}),
+                                   .continueByVideo = options.continueByVideo,
+                                   .seed = options.seed});
+        engine->setFrameStartHook([this] {
+            player->runDue();
+            if (options.autoplay)
+                autoplay->play();
+        });
+        engine->loadScene(0);
     } catch (const platform::SceneError& error) {
         say(error.what());
         return 1;
     }
     return 0;
+}
+
+Session::Session(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+Session::~Session() = default;
+
+std::unique_ptr<Session> Session::start(const Options& options, RunScreen screen, int& exitCode) {
+    auto parts = std::make_unique<Parts>();
+    parts->options = options;
+    if (!parts->prepare(screen)) {
+        exitCode = 2;
+        return nullptr;
+    }
+    exitCode = parts->start(screen);
+    if (exitCode != 0)
+        return nullptr;
+    return std::unique_ptr<Session>(new Session(std::move(parts)));
+}
+
+platform::Engine& Session::engine() {
+    return *parts_->engine;
 }
 
 bool Session::runFrame(double realDelta) {

@@ -1,33 +1,39 @@
 #pragma once
-// One program run, headless, in the window or for a screenshot: the settings store, trace,
-// script, random sources, device, ads, web requests, analytics and crash reports that the
-// options ask for, around an engine with the caller's backend (none when headless). The
-// caller decides how long a frame lasts.
+// One program run, headless, in the window, for a screenshot or on the page: the settings
+// store, trace, script, random sources, device, ads, web requests, analytics and crash
+// reports that the options ask for, around an engine with the caller's screen (none when
+// headless). The caller decides how long a frame lasts.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "platform/engine.h"
 
 namespace starhop::app {
 
+// What the caller's screen brings to the run's backend; a headless run brings none of it.
+struct RunScreen {
+    platform::FrameHooks* frame = nullptr;
+    // None: the run's headless sound, after a developer-log line with noSound when set.
+    platform::SoundOutput* sound = nullptr;
+    std::string noSound{};
+    // The device's toast notices go here as well as to the trace.
+    std::function<void(const std::string&)> showNotice{};
+    // A run that a person plays opens links as the platform does; any other records them.
+    bool opensLinks = false;
+};
+
 class Session {
 public:
-    // None, after a message on stderr, when the options name something unusable; then
-    // exitCode is what the program returns.
-    // The device's toast notices go to showNotice as well as to the trace. A run that a
-    // person plays opens links as the platform does; any other records them only.
-    static std::unique_ptr<Session> open(const Options& options, platform::FrameBackend* backend,
-                                         int& exitCode,
-                                         std::function<void(const std::string&)> showNotice = {},
-                                         bool opensLinks = false);
+    // The program's start, the one for every kind of run (session.cpp lists its steps).
+    // None, after a message on stderr, when the options name something unusable or the
+    // first scene cannot be loaded; then exitCode is what the program returns.
+    static std::unique_ptr<Session> start(const Options& options, RunScreen screen, int& exitCode);
     ~Session();
 
     platform::Engine& engine();
-    // Loads the first scene: 0, or after a message on stderr the program's exit code.
-    int start();
     // False, after a message on stderr, when a scene load at its end failed.
     bool runFrame(double realDelta);
     // Quit, or as many races have ended as --races asked for.

@@ -17,7 +17,6 @@
 #include "app/run_limit.h"
 #include "app/runner.h"
 #include "app/session.h"
-#include "platform/audio/sound_output.h"
 #include "platform/browser/browser_device.h"
 #include "platform/dev_log.h"
 #include "platform/scene/assets.h"
@@ -77,8 +76,6 @@ void end(int code) {
     emscripten_cancel_main_loop();
     PageRun* run = gRun;
     gRun = nullptr;
-    run->session.reset();
-    platform::SoundOutput::install(nullptr);
     delete run;
     js_game_ended(code);
 }
@@ -134,17 +131,16 @@ int playOnPage(const Options& options) {
     if (run->mixer)
         run->mixer->awaitMissingClips();
     int exitCode = 0;
-    run->session = Session::open(
-        options, run->window.get(), exitCode,
-        [](const std::string& text) { js_show_notice(text.c_str()); }, true);
+    run->session =
+        Session::start(options,
+                       {.frame = run->window.get(),
+                        .sound = run->mixer.get(),
+                        .noSound = noSound,
+                        .showNotice = [](const std::string& text) { js_show_notice(text.c_str()); },
+                        .opensLinks = true},
+                       exitCode);
     if (!run->session)
         return exitCode;
-    if (run->mixer)
-        platform::SoundOutput::install(run->mixer.get());
-    else
-        run->session->engine().log().info("sound: " + noSound + "; the game plays silent");
-    if (int code = run->session->start(); code != 0)
-        return code;
     run->lastMs = emscripten_get_now();
     gRun = run.release();
     emscripten_set_main_loop(frame, 0, false);

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/class_wide.h"
 #include "platform/dev_log.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/net/web_service.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
@@ -21,8 +22,8 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine(EngineServices services)
     : services_(services), physics_(std::make_unique<PhysicsWorld>()) {
-    assert(services_.store && services_.log && services_.random && services_.strongRandom &&
-           services_.device);
+    assert(services_.backend.store && services_.backend.device && services_.log &&
+           services_.random && services_.strongRandom);
     ClassWideBase::resetAll();
     gCurrent = this;
     if (tracing()) {
@@ -37,7 +38,7 @@ Engine::Engine(EngineServices services)
             }
             trace("log", std::move(fields));
         });
-        services_.store->setWriteListener([this](std::string_view key, int value) {
+        services_.backend.store->setWriteListener([this](std::string_view key, int value) {
             trace("store", {{"key", key}, {"value", value}});
         });
     }
@@ -50,10 +51,14 @@ Engine::~Engine() {
     objects_.clear();
     if (tracing()) {
         services_.log->setListener({});
-        services_.store->setWriteListener({});
+        services_.backend.store->setWriteListener({});
     }
     if (gCurrent == this)
         gCurrent = nullptr;
+}
+
+SoundOutput& Engine::sound() const {
+    return services_.backend.sound ? *services_.backend.sound : HeadlessSound::ofRun();
 }
 
 Engine& Engine::current() {
@@ -334,24 +339,24 @@ void Engine::runFrame(double realDelta) {
     traceWorkerLines();
     if (services_.ads)
         services_.ads->deliverDue(clock_);
-    if (services_.web)
-        services_.web->deliverEnded();
+    if (services_.backend.web)
+        services_.backend.web->deliverEnded();
     // A full-screen ad puts the game in the background, as on a phone: the wall clock goes
     // on and the ad plays out, but no game step runs until it has closed.
     if (services_.ads && services_.ads->shownAd()) {
-        if (services_.backend)
-            services_.backend->pollInput(*this);
+        if (services_.backend.frame)
+            services_.backend.frame->pollInput(*this);
         if (frameStartHook_)
             frameStartHook_();
-        if (services_.backend)
-            services_.backend->draw(*this);
+        if (services_.backend.frame)
+            services_.backend.frame->draw(*this);
         input_.endFrame();
         return;
     }
 
     runFirstFrameSteps();
-    if (services_.backend)
-        services_.backend->pollInput(*this);
+    if (services_.backend.frame)
+        services_.backend.frame->pollInput(*this);
     if (frameStartHook_)
         frameStartHook_();
     input_.deliver();
@@ -366,8 +371,8 @@ void Engine::runFrame(double realDelta) {
             c.onLateFrame();
     });
     input_.endFrame();
-    if (services_.backend)
-        services_.backend->draw(*this);
+    if (services_.backend.frame)
+        services_.backend.frame->draw(*this);
     finishDestructions();
     if (requestedScene_ >= 0 && !quitRequested_) {
         int index = std::exchange(requestedScene_, -1);

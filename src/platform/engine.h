@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -27,33 +28,18 @@ namespace platform {
 class AdNetwork;
 class Collider2D;
 class DevLog;
-class DeviceServices;
 class PhysicsWorld;
 class Random;
-class SettingsStore;
 class StrongRandom;
-class WebService;
 
-// What a backend plugs into the frame loop: the headless runner leaves both empty.
-class FrameBackend {
-public:
-    virtual ~FrameBackend() = default;
-    virtual void pollInput(Engine&) {}
-    virtual void draw(const Engine&) {}
-};
-
+// A run: its backend, and what the engine adds of its own.
 struct EngineServices {
-    SettingsStore* store = nullptr;
+    Backend backend;
     DevLog* log = nullptr;
     Random* random = nullptr;
     StrongRandom* strongRandom = nullptr;
-    DeviceServices* device = nullptr;
-    TraceSink* trace = nullptr;             // optional
-    FrameBackend* backend = nullptr;        // optional
-    AnalyticsService* analytics = nullptr;  // optional
-    CrashReporter* crash = nullptr;         // optional
-    AdNetwork* ads = nullptr;               // optional
-    WebService* web = nullptr;              // optional
+    TraceSink* trace = nullptr;  // optional
+    AdNetwork* ads = nullptr;    // optional: the simulated ad network
 };
 
 // Builds the objects of a scene by its index and name; the engine brings them to life.
@@ -69,22 +55,25 @@ public:
 
     static Engine& current();
 
-    SettingsStore& store() const { return *services_.store; }
+    SettingsStore& store() const { return *services_.backend.store; }
     DevLog& log() const { return *services_.log; }
     Random& random() const { return *services_.random; }
     StrongRandom& strongRandom() const { return *services_.strongRandom; }
-    DeviceServices& device() const { return *services_.device; }
+    DeviceServices& device() const { return *services_.backend.device; }
     // Without a service of its own, a run drops its events and never reports a crash.
     AnalyticsService& analytics() const {
-        return services_.analytics ? *services_.analytics : AnalyticsService::none();
+        return services_.backend.analytics ? *services_.backend.analytics
+                                           : AnalyticsService::none();
     }
     CrashReporter& crash() const {
-        return services_.crash ? *services_.crash : CrashReporter::none();
+        return services_.backend.crash ? *services_.backend.crash : CrashReporter::none();
     }
+    // Without an output of its own, a run plays on its headless sound.
+    SoundOutput& sound() const;
     // None when the run was given no ad network: then no ad ever loads.
     AdNetwork* ads() const { return services_.ads; }
     // None when the run was given no web service: then no web request is ever sent.
-    WebService* web() const { return services_.web; }
+    WebService* web() const { return services_.backend.web; }
     PhysicsWorld& physics() const { return *physics_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }

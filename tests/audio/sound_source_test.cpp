@@ -89,10 +89,12 @@ TEST_F(SoundSources, WithoutAClipNothingPlays) {
     EXPECT_TRUE(HeadlessSound::ofRun().played.empty());
 }
 
-TEST(SoundOutput, AnInstalledOutputServesTheSourcesOfTheRun) {
+TEST(SoundOutput, TheBackendsOutputServesTheSourcesOfTheRun) {
     HeadlessSound mixer;
     TestEngine run;
-    platform::SoundOutput::install(&mixer);
+    platform::EngineServices services = run.ownServices();
+    services.backend.sound = &mixer;
+    run.restart(services);
     AudioSource& source = run->createObject("Effects").addComponent<AudioSource>();
     source.clip = platform::Sound(&kHop);
     source.Play();

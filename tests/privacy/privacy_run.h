@@ -97,7 +97,7 @@ struct PrivacyRun : testing_support::TestEngine {
         web = std::make_unique<platform::TableWebService>(config);
         device.languageName = std::move(language);
         platform::EngineServices services = ownServices();
-        services.web = web.get();
+        services.backend.web = web.get();
         restart(services);
         starhop::PrivacyPolicy::ReadConsentAtProgramStart();
     }

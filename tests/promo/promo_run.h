@@ -85,7 +85,7 @@ struct PromoRun : testing_support::TestEngine {
         : web(std::move(service)) {
         device.languageName = std::move(language);
         platform::EngineServices services = ownServices();
-        services.web = web.get();
+        services.backend.web = web.get();
         restart(services);
     }
     // The engine goes first: its routines hold requests of the web service.

@@ -212,7 +212,7 @@ protected:
         run.store.setInt(starhop::PrivacyPolicy::PrivacyAgree_SaveKey, 1);
         run.store.setInt(starhop::Accessibility::ColorBlindAssist_SaveKey, 1);
         platform::EngineServices services = run.ownServices();
-        services.backend = canvas.get();
+        services.backend.frame = canvas.get();
         run.restart(services);
         game_loop_testing::authoredAssets().loader.install(*run);
         run->loadScene("race");

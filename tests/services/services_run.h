@@ -27,8 +27,8 @@ struct ServicesRun : testing_support::TestEngine {
     // Starts the run again with another crash reporter, which must outlive it.
     void useCrashReporter(platform::CrashReporter& reporter) {
         platform::EngineServices services = ownServices();
-        services.analytics = &analytics;
-        services.crash = &reporter;
+        services.backend.analytics = &analytics;
+        services.backend.crash = &reporter;
         restart(services);
     }
 };

@@ -100,11 +100,10 @@ struct TestEngine {
     // again with these and its own.
     platform::EngineServices ownServices() {
         return {
-            .store = &store,
+            .backend = {.store = &store, .device = &device},
             .log = &log,
             .random = &random,
             .strongRandom = &strongRandom,
-            .device = &device,
             .trace = traced_ ? &trace : nullptr,
             .ads = ads.get(),
         };

@@ -1,10 +1,13 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
 namespace platform {
 
 SoundChannel& AudioSource::channel() {
     if (!channel_)
-        channel_ = SoundOutput::current().openChannel(gameObject().name());
+        channel_ = gameObject().engine().sound().openChannel(gameObject().name());
     return *channel_;
 }
 

@@ -49,13 +49,4 @@ HeadlessSound& HeadlessSound::ofRun() {
     return *runOutput.get();
 }
 
-SoundOutput& SoundOutput::current() {
-    SoundOutput* output = installed;
-    return output ? *output : HeadlessSound::ofRun();
-}
-
-void SoundOutput::install(SoundOutput* output) {
-    installed = output;
-}
-
 }  // namespace platform

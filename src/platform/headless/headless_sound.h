@@ -34,7 +34,7 @@ public:
     std::unique_ptr<SoundChannel> openChannel(const std::string& source) override;
     double lengthOf(std::string_view clip) const;
 
-    // The output the run uses while no other is installed.
+    // The output of a run whose backend brings none.
     static HeadlessSound& ofRun();
 
 private:

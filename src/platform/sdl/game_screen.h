@@ -23,7 +23,7 @@ struct ScreenSettings {
     std::filesystem::path assetsRoot;
 };
 
-class GameScreen final : public FrameBackend {
+class GameScreen final : public FrameHooks {
 public:
     // None, with the reason, when no display can show it.
     static std::unique_ptr<GameScreen> open(const ScreenSettings& settings, std::string& whyNot);

@@ -5,7 +5,7 @@
 // effect is decoded whole on first use and kept. The mixer streams one clip at a time; a
 // looping clip of a second source while the first streams is decoded whole instead. Clips
 // are the files of the sound catalogue. Pitch is not supported: the game plays everything
-// at pitch 1. Install it after the run's engine is made; it must outlive that engine.
+// at pitch 1. It is the sound of the run's backend, and must outlive the run's engine.
 //
 // In the page the music comes after the first frame: there a clip whose file is not there
 // yet is awaited. Its channel keeps it, silent, and plays it from the beginning once

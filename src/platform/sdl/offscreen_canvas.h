@@ -12,7 +12,7 @@
 
 namespace platform::sdl {
 
-class OffscreenCanvas final : public FrameBackend {
+class OffscreenCanvas final : public FrameHooks {
 public:
     // None, with the reason, when the picture or its renderer cannot be made.
     static std::unique_ptr<OffscreenCanvas> create(int width, int height,

@@ -69,7 +69,7 @@ protected:
         if (adBehaviour)
             run.ads = std::make_unique<platform::AdNetwork>(*adBehaviour);
         platform::EngineServices services = run.ownServices();
-        services.backend = canvas.get();
+        services.backend.frame = canvas.get();
         run.restart(services);
         run->setScenes({"drawn"}, loader.builder());
         run->loadScene(0);
