@@ -61,8 +61,8 @@ export class UiMap {
   // out) presses nothing, and above the banner at the bottom.
   get racePoint() {
     const taken = [...this.data.buttons, ...this.data.toggles].map((b) => b.rect);
-    for (let fy = 0.6; fy <= 0.85; fy += 0.05) {
-      for (const fx of [0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8]) {
+    for (let fy = 0.55; fy <= 0.9; fy += 0.025) {
+      for (const fx of [0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9]) {
         const point = { x: this.width * fx, y: this.height * fy };
         if (inside(this.data.tapArea, point) && !taken.some((rect) => inside(rect, point))) return point;
       }
