@@ -21,7 +21,6 @@ set(STARHOP_CJK_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 
 list(PREPEND CMAKE_PREFIX_PATH "${STARHOP_WEB_LIBS}")
 list(PREPEND CMAKE_FIND_ROOT_PATH "${STARHOP_WEB_LIBS}")
-find_package(box2d REQUIRED CONFIG)
 find_package(SDL2 REQUIRED CONFIG)
 # SDL2_image reads PNG and JPEG with the decoders it carries, yet its package file asks for
 # libpng's and libjpeg's packages all the same: stand-ins with nothing in them answer it.
@@ -57,7 +56,7 @@ set(STARHOP_COMMON_HEADERS <nlohmann/json.hpp> <functional> <map> <memory> <opti
 file(GLOB BROWSER_SOURCES CONFIGURE_DEPENDS src/platform/browser/*.cpp)
 add_library(starhop_platform STATIC ${PLATFORM_SOURCES} ${BROWSER_SOURCES})
 target_include_directories(starhop_platform PUBLIC src)
-target_link_libraries(starhop_platform PUBLIC starhop_web_headers PRIVATE box2d::box2d)
+target_link_libraries(starhop_platform PUBLIC starhop_web_headers)
 target_compile_definitions(starhop_platform PUBLIC STARHOP_ASSETS_DIR="/assets")
 target_precompile_headers(starhop_platform PRIVATE ${STARHOP_COMMON_HEADERS})
 

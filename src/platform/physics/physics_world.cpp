@@ -3,68 +3,190 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-
-#include <box2d/box2d.h>
+#include <cfloat>
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
-// Box2D's filter category is 16 bits wide, too narrow for 32 layers, so the layer lives in
-// the slot table and the fixture keeps the default filter: every layer touches every layer.
+enum class ShapeKind : std::uint8_t { Circle, Box };
+
+// One shape where its object last stood. Its centre is its offset turned by the angle and
+// carried to the position.
 struct Slot {
-    b2Body* body = nullptr;
     void* owner = nullptr;
-    std::uint32_t layerBit = 0;
     std::uint32_t generation = 1;
+    bool live = false;
+    ShapeKind kind = ShapeKind::Circle;
+    int layer = 0;
+    Vec2 position;
+    float angle = 0;
+    float cos = 1;
+    float sin = 0;
+    Vec2 offset;
+    float radius = 0;  // a circle's
+    Vec2 half;         // a box's half width and height
+    Vec2 centre;
+
+    void place(Vec2 at, float radians) {
+        if (radians != angle || !live) {
+            angle = radians;
+            cos = std::cos(radians);
+            sin = std::sin(radians);
+        }
+        position = at;
+        // Products first, the position last: every contact decision below depends on these
+        // bits, and seeded races must meet their obstacles on the same frames in every build.
+        centre = {(cos * offset.x - sin * offset.y) + position.x,
+                  (sin * offset.x + cos * offset.y) + position.y};
+    }
+
+    // A vector of the world in the shape's own axes.
+    Vec2 toLocal(Vec2 v) const { return {cos * v.x + sin * v.y, cos * v.y - sin * v.x}; }
 };
 
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
+// Two circles touch while the distance of their centres, less both radii, is under ten
+// float epsilons; a tangent pair touches.
+bool circlesTouch(const Slot& a, const Slot& b) {
+    const float dx = a.centre.x - b.centre.x;
+    const float dy = a.centre.y - b.centre.y;
+    const float reach = a.radius + b.radius;
+    // Most pairs are far apart on one axis; the margin keeps every pair that the exact test
+    // below could still let touch.
+    if (std::abs(dx) * (1 - 1e-6f) > reach + 1e-3f || std::abs(dy) * (1 - 1e-6f) > reach + 1e-3f)
+        return false;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    return !(distance > reach && distance > FLT_EPSILON) || distance - reach < 10 * FLT_EPSILON;
+}
+
+bool boxTouchesCircle(const Slot& box, const Slot& circle) {
+    const Vec2 local = box.toLocal(circle.centre - box.centre);
+    const Vec2 nearest{std::clamp(local.x, -box.half.x, box.half.x),
+                       std::clamp(local.y, -box.half.y, box.half.y)};
+    const Vec2 gap = local - nearest;
+    return gap.x * gap.x + gap.y * gap.y <= circle.radius * circle.radius;
+}
+
+// Separated when the boxes' shadows on one of their four edge directions do not meet.
+bool boxesTouch(const Slot& a, const Slot& b) {
+    const Vec2 between = b.centre - a.centre;
+    const Vec2 axes[4] = {{a.cos, a.sin}, {-a.sin, a.cos}, {b.cos, b.sin}, {-b.sin, b.cos}};
+    auto shadow = [](const Slot& box, Vec2 axis) {
+        return std::abs(box.half.x * (box.cos * axis.x + box.sin * axis.y)) +
+               std::abs(box.half.y * (box.cos * axis.y - box.sin * axis.x));
+    };
+    for (Vec2 axis : axes)
+        if (std::abs(between.x * axis.x + between.y * axis.y) > shadow(a, axis) + shadow(b, axis))
+            return false;
+    return true;
+}
+
+bool shapesTouch(const Slot& a, const Slot& b) {
+    if (a.kind == ShapeKind::Circle && b.kind == ShapeKind::Circle)
+        return circlesTouch(a, b);
+    if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box)
+        return boxesTouch(a, b);
+    return a.kind == ShapeKind::Box ? boxTouchesCircle(a, b) : boxTouchesCircle(b, a);
+}
+
+// Where the ray from `from` to `to` enters the shape, as a part of its length, if it does
+// so no further than `within`. A ray that starts inside the shape does not enter it.
+std::optional<float> entry(const Slot& shape, Vec2 from, Vec2 to, float within) {
+    const Vec2 ray = to - from;
+    if (shape.kind == ShapeKind::Circle) {
+        // |from + t ray - centre| = radius, solved for the smaller t, kept unscaled by
+        // |ray|² until the end.
+        const Vec2 s = from - shape.centre;
+        const float b = (s.x * s.x + s.y * s.y) - shape.radius * shape.radius;
+        const float c = s.x * ray.x + s.y * ray.y;
+        const float rr = ray.x * ray.x + ray.y * ray.y;
+        const float sigma = c * c - rr * b;
+        if (sigma < 0 || rr < FLT_EPSILON)
+            return std::nullopt;
+        const float a = -(c + std::sqrt(sigma));
+        if (!(0 <= a && a <= within * rr))
+            return std::nullopt;
+        return a / rr;
+    }
+    const Vec2 start = shape.toLocal(from - shape.centre);
+    const Vec2 along = shape.toLocal(ray);
+    float enter = -INFINITY;
+    float leave = INFINITY;
+    const float starts[2] = {start.x, start.y};
+    const float moves[2] = {along.x, along.y};
+    const float halves[2] = {shape.half.x, shape.half.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (moves[axis] == 0) {
+            if (std::abs(starts[axis]) > halves[axis])
+                return std::nullopt;
+            continue;
+        }
+        float near = (-halves[axis] - starts[axis]) / moves[axis];
+        float far = (halves[axis] - starts[axis]) / moves[axis];
+        if (near > far)
+            std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+    }
+    if (!(enter > 0 && enter <= leave && enter <= within))
+        return std::nullopt;
+    return enter;
+}
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
 
 }  // namespace
 
-struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
-    b2World world{b2Vec2(0.0f, 0.0f)};
+struct PhysicsWorld::Impl {
+    struct Member {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
     std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    // The shapes of each layer, oldest first. A removed shape stays listed until the next
+    // step or ray, which skip it by its generation.
+    std::vector<Member> layers[32];
+    bool removedSince = false;
     // Bit b of touches[a]: shapes on layers a and b make contacts. All do at first.
     std::uint32_t touches[32];
-    std::vector<std::uint32_t> freeSlots;
+    // The pairs touching at the last step, by pairKey, in order; and this step's, as found.
+    std::vector<std::uint64_t> touching;
+    std::vector<std::uint64_t> touchingNow;
+    std::vector<std::uint64_t> found;
     std::vector<TriggerContact> contacts;
     std::size_t liveShapes = 0;
 
-    Impl() {
-        std::fill(std::begin(touches), std::end(touches), ~0u);
-        world.SetContactListener(this);
-        world.SetContactFilter(this);
-        // Nothing ever pushes a body, so there are no forces to clear after each step.
-        world.SetAutoClearForces(false);
-    }
+    Impl() { std::fill(std::begin(touches), std::end(touches), ~0u); }
 
     Slot* find(ShapeId id) {
         if (!id || id.index >= slots.size())
             return nullptr;
         Slot& slot = slots[id.index];
-        if (slot.body == nullptr || slot.generation != id.generation)
+        if (!slot.live || slot.generation != id.generation)
             return nullptr;
         return &slot;
     }
 
-    // Pairs of layers that never touch make no contact at all, so a crowd of racers
-    // parked on one point costs nothing.
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Slot& first = slotOf(a);
-        const Slot& second = slotOf(b);
-        return (touches[std::countr_zero(first.layerBit)] & second.layerBit) != 0;
+    bool current(const Member& member) const {
+        const Slot& slot = slots[member.index];
+        return slot.live && slot.generation == member.generation;
     }
 
-    const Slot& slotOf(b2Fixture* fixture) const {
-        return slots[static_cast<std::size_t>(fixture->GetUserData().pointer)];
+    void forgetRemoved() {
+        if (!removedSince)
+            return;
+        for (auto& members : layers)
+            std::erase_if(members, [this](const Member& m) { return !current(m); });
+        removedSince = false;
     }
 
-    ShapeId add(void* owner, int layer, Vec2 position, float angle, const b2Shape& shape) {
-        assert(layer >= 0 && layer < 32);
+    ShapeId add(Slot shape, Vec2 position, float angle) {
+        assert(shape.layer >= 0 && shape.layer < 32);
         std::uint32_t index;
         if (freeSlots.empty()) {
             index = static_cast<std::uint32_t>(slots.size());
@@ -73,37 +195,38 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             index = freeSlots.back();
             freeSlots.pop_back();
         }
-
-        // Box2D reports contacts only when at least one body is dynamic, and a sleeping
-        // body stops updating its contacts; a weightless, wakeful dynamic body that only
-        // ever moves by SetTransform is the trigger that follows its object.
-        b2BodyDef bodyDef;
-        bodyDef.type = b2_dynamicBody;
-        bodyDef.position = toB2(position);
-        bodyDef.angle = angle;
-        bodyDef.fixedRotation = true;
-        bodyDef.allowSleep = false;
-        bodyDef.gravityScale = 0.0f;
-        b2Body* body = world.CreateBody(&bodyDef);
-
-        b2FixtureDef fixtureDef;
-        fixtureDef.shape = &shape;
-        fixtureDef.isSensor = true;
-        fixtureDef.userData.pointer = index;
-        body->CreateFixture(&fixtureDef);
-
-        Slot& slot = slots[index];
-        slot.body = body;
-        slot.owner = owner;
-        slot.layerBit = 1u << layer;
+        shape.generation = slots[index].generation;
+        shape.place(position, angle);
+        shape.live = true;
+        slots[index] = shape;
+        layers[shape.layer].push_back({index, shape.generation});
         ++liveShapes;
-        return {index, slot.generation};
+        return {index, shape.generation};
     }
 
-    void BeginContact(b2Contact* contact) override {
-        b2Fixture* a = contact->GetFixtureA();
-        b2Fixture* b = contact->GetFixtureB();
-        contacts.push_back({slotOf(a).owner, slotOf(b).owner});
+    // Pairs of layers that never touch are never looked at, so a crowd of racers parked on
+    // one point costs nothing.
+    void findTouching() {
+        found.clear();
+        for (int a = 0; a < 32; ++a) {
+            const std::vector<Member>& first = layers[a];
+            if (first.empty())
+                continue;
+            for (int b = a; b < 32; ++b) {
+                const std::vector<Member>& second = layers[b];
+                if (second.empty() || (touches[a] & (1u << b)) == 0)
+                    continue;
+                for (std::size_t i = 0; i < first.size(); ++i) {
+                    const Slot& one = slots[first[i].index];
+                    for (std::size_t j = a == b ? i + 1 : 0; j < second.size(); ++j) {
+                        const Slot& other = slots[second[j].index];
+                        if (shapesTouch(one, other))
+                            found.push_back((std::uint64_t{first[i].index} << 32) |
+                                            second[j].index);
+                    }
+                }
+            }
+        }
     }
 };
 
@@ -112,32 +235,41 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 ShapeId PhysicsWorld::addCircle(const CircleShapeDef& def) {
     assert(def.radius > 0);
-    b2CircleShape circle;
-    circle.m_p = toB2(def.offset);
-    circle.m_radius = def.radius;
-    return impl_->add(def.owner, def.layer, def.position, 0.0f, circle);
+    Slot shape;
+    shape.owner = def.owner;
+    shape.kind = ShapeKind::Circle;
+    shape.layer = def.layer;
+    shape.offset = def.offset;
+    shape.radius = def.radius;
+    return impl_->add(shape, def.position, 0.0f);
 }
 
 ShapeId PhysicsWorld::addBox(const BoxShapeDef& def) {
     assert(def.size.x > 0 && def.size.y > 0);
-    b2PolygonShape box;
-    box.SetAsBox(def.size.x * 0.5f, def.size.y * 0.5f, toB2(def.offset), 0.0f);
-    return impl_->add(def.owner, def.layer, def.position, def.angleRadians, box);
+    Slot shape;
+    shape.owner = def.owner;
+    shape.kind = ShapeKind::Box;
+    shape.layer = def.layer;
+    shape.offset = def.offset;
+    shape.half = {def.size.x * 0.5f, def.size.y * 0.5f};
+    return impl_->add(shape, def.position, def.angleRadians);
 }
 
 void PhysicsWorld::remove(ShapeId id) {
     Slot* slot = impl_->find(id);
     if (slot == nullptr)
         return;
-    // Destroying the body ends its contacts at once, so it cannot be reported by the next
-    // step; the world is never locked here because step() calls nobody while it runs.
-    impl_->world.DestroyBody(slot->body);
-    slot->body = nullptr;
+    slot->live = false;
     slot->owner = nullptr;
     if (++slot->generation == 0)
         slot->generation = 1;
     impl_->freeSlots.push_back(id.index);
+    impl_->removedSince = true;
     --impl_->liveShapes;
+    // Its contacts end now: a shape that takes the slot starts touching nothing.
+    std::erase_if(impl_->touching, [index = std::uint64_t{id.index}](std::uint64_t key) {
+        return key >> 32 == index || (key & 0xffffffffu) == index;
+    });
 }
 
 void PhysicsWorld::move(ShapeId id, Vec2 position, float angleRadians) {
@@ -145,60 +277,56 @@ void PhysicsWorld::move(ShapeId id, Vec2 position, float angleRadians) {
     assert(slot != nullptr && "move of a removed shape");
     if (slot == nullptr)
         return;
-    b2Vec2 target = toB2(position);
-    // SetTransform refreshes the broad phase and asks for a new pair search, so a shape
-    // that stands still must not pay for it.
-    if (slot->body->GetPosition() == target && slot->body->GetAngle() == angleRadians)
-        return;
-    slot->body->SetTransform(target, angleRadians);
+    slot->place(position, angleRadians);
 }
 
 const std::vector<TriggerContact>& PhysicsWorld::step() {
-    impl_->contacts.clear();
-    // The pair search and the contact update run before the time step is looked at;
-    // a zero step skips only the solver, which sensors never need.
-    impl_->world.Step(0.0f, 1, 1);
-    return impl_->contacts;
+    Impl& world = *impl_;
+    world.contacts.clear();
+    world.forgetRemoved();
+    world.findTouching();
+    world.touchingNow.clear();
+    for (std::uint64_t pair : world.found) {
+        const auto first = static_cast<std::uint32_t>(pair >> 32);
+        const auto second = static_cast<std::uint32_t>(pair);
+        world.touchingNow.push_back(pairKey(first, second));
+        if (!std::binary_search(world.touching.begin(), world.touching.end(),
+                                pairKey(first, second)))
+            world.contacts.push_back({world.slots[first].owner, world.slots[second].owner});
+    }
+    std::sort(world.touchingNow.begin(), world.touchingNow.end());
+    std::swap(world.touching, world.touchingNow);
+    return world.contacts;
 }
 
 std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float length,
                                             std::uint32_t layerMask) const {
-    Vec2 unit = direction.normalized();
+    const Vec2 unit = direction.normalized();
     if (!(length > 0) || unit == Vec2{} || layerMask == 0)
         return std::nullopt;
-    float reach = std::min(length, kMaxRayLength);
+    const float reach = std::min(length, kMaxRayLength);
+    const Vec2 to = origin + unit * reach;
+    // Far from the origin a short ray can round to no ray at all.
+    const Vec2 ray = to - origin;
+    if (!(ray.x * ray.x + ray.y * ray.y > 0.0f))
+        return std::nullopt;
 
-    struct Closest final : b2RayCastCallback {
-        const Impl& impl;
-        std::uint32_t mask;
-        const Slot* hit = nullptr;
-        b2Vec2 point{0.0f, 0.0f};
-        float fraction = 1.0f;
-
-        Closest(const Impl& impl, std::uint32_t mask) : impl(impl), mask(mask) {}
-
-        float ReportFixture(b2Fixture* fixture, const b2Vec2& at, const b2Vec2&,
-                            float atFraction) override {
-            const Slot& slot = impl.slotOf(fixture);
-            if ((slot.layerBit & mask) == 0)
-                return -1.0f;
-            hit = &slot;
-            point = at;
-            fraction = atFraction;
-            // Clipping the ray here makes the world offer only nearer fixtures from now on.
-            return atFraction;
+    const Slot* hit = nullptr;
+    float within = 1.0f;
+    for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
+        for (const Impl::Member& member : impl_->layers[std::countr_zero(mask)]) {
+            if (!impl_->current(member))
+                continue;
+            const Slot& shape = impl_->slots[member.index];
+            if (std::optional<float> part = entry(shape, origin, to, within)) {
+                hit = &shape;
+                within = *part;
+            }
         }
-    } closest(*impl_, layerMask);
-
-    b2Vec2 from = toB2(origin);
-    b2Vec2 to = toB2(origin + unit * reach);
-    // Far from the origin a short ray can round to no ray at all, which Box2D refuses.
-    if (!((to - from).LengthSquared() > 0.0f))
+    }
+    if (hit == nullptr)
         return std::nullopt;
-    impl_->world.RayCast(&closest, from, to);
-    if (closest.hit == nullptr)
-        return std::nullopt;
-    return RayHit{closest.hit->owner, {closest.point.x, closest.point.y}, closest.fraction * reach};
+    return RayHit{hit->owner, origin * (1.0f - within) + to * within, within * reach};
 }
 
 void PhysicsWorld::setLayersTouch(int a, int b, bool touch) {

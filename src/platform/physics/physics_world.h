@@ -1,7 +1,12 @@
 #pragma once
-// 2D trigger physics on Box2D: trigger shapes that follow their objects, trigger-enter
-// contacts collected during a step and handed out after it, and ray casts by layer mask.
-// Knows nothing of scene objects: each shape carries an opaque owner pointer.
+// 2D trigger physics: trigger shapes (circles and boxes) that follow their objects,
+// trigger-enter contacts collected during a step and handed out after it, and ray casts by
+// layer mask. Knows nothing of scene objects: each shape carries an opaque owner pointer.
+//
+// A step tests every pair of shapes on layers that touch, directly: a race holds a handful of
+// racers against its obstacles, and the racers and the obstacles each keep apart among
+// themselves, so the cost grows with racers times obstacles. Nothing here allocates once the
+// lists have grown to the scene's size.
 
 #include <cstdint>
 #include <memory>
@@ -61,8 +66,8 @@ public:
     // Moves a shape to where its object now stands; cheap when nothing changed.
     void move(ShapeId id, Vec2 position, float angleRadians);
 
-    // Updates contacts and returns the pairs that began touching since the last step,
-    // in the order found. Shapes removed meanwhile are not reported.
+    // Updates contacts and returns the pairs that began touching since the last step, by
+    // layer, then by age (the older shape first). Shapes removed meanwhile are not reported.
     const std::vector<TriggerContact>& step();
 
     // The nearest shape on a layer of layerMask that the ray from origin along direction
