@@ -216,9 +216,13 @@ struct PhysicsWorld::Impl {
                 const std::vector<Member>& second = layers[b];
                 if (second.empty() || (touches[a] & (1u << b)) == 0)
                     continue;
-                for (std::size_t i = 0; i < first.size(); ++i) {
+                // The newest shapes first: two racers that die in one frame die in the
+                // order that Box2D, which the seeded races were recorded with, most often
+                // gave them.
+                for (std::size_t i = first.size(); i-- > 0;) {
                     const Slot& one = slots[first[i].index];
-                    for (std::size_t j = a == b ? i + 1 : 0; j < second.size(); ++j) {
+                    const std::size_t last = a == b ? i + 1 : 0;
+                    for (std::size_t j = second.size(); j-- > last;) {
                         const Slot& other = slots[second[j].index];
                         if (shapesTouch(one, other))
                             found.push_back((std::uint64_t{first[i].index} << 32) |

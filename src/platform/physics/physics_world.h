@@ -67,7 +67,7 @@ public:
     void move(ShapeId id, Vec2 position, float angleRadians);
 
     // Updates contacts and returns the pairs that began touching since the last step, by
-    // layer, then by age (the older shape first). Shapes removed meanwhile are not reported.
+    // layer, the newest shapes first. Shapes removed meanwhile are not reported.
     const std::vector<TriggerContact>& step();
 
     // The nearest shape on a layer of layerMask that the ray from origin along direction
