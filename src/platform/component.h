@@ -44,8 +44,10 @@ protected:
     virtual void onEnabled() {}
     // Once, at the start of the first frame after the component was enabled.
     virtual void onFirstFrame() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
+    // The two per-frame steps. Left as they are, they tell the engine that this component has
+    // nothing to do each frame, and it calls them no more; an override never calls them.
+    virtual void onFrame() { frameStepEmpty_ = true; }
+    virtual void onLateFrame() { lateFrameStepEmpty_ = true; }
     // Only for components that were created.
     virtual void onDestroyed() {}
     virtual void onQuit() {}
@@ -55,7 +57,13 @@ protected:
 
 private:
     GameObject* object_ = nullptr;
-    std::size_t slot_ = 0;  // place in the engine's list of created components
+    // Places in the engine's lists of created components and of those that take the
+    // per-frame steps.
+    std::size_t slot_ = 0;
+    std::size_t frameSlot_ = 0;
+    std::size_t lateFrameSlot_ = 0;
+    bool frameStepEmpty_ = false;
+    bool lateFrameStepEmpty_ = false;
     bool created_ = false;
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;

@@ -146,6 +146,10 @@ void Engine::enableComponent(Component& component) {
         component.created_ = true;
         component.slot_ = components_.size();
         components_.push_back(&component);
+        component.frameSlot_ = frameTakers_.size();
+        frameTakers_.push_back(&component);
+        component.lateFrameSlot_ = lateFrameTakers_.size();
+        lateFrameTakers_.push_back(&component);
         component.onCreated();
         // It may have deactivated or even destroyed its own object.
         if (!alive || !alive->activeInHierarchy_)
@@ -204,6 +208,10 @@ void Engine::destroyTree(GameObject& object) {
         if (!component->created_)
             continue;
         components_[component->slot_] = nullptr;
+        if (!component->frameStepEmpty_)
+            frameTakers_[component->frameSlot_] = nullptr;
+        if (!component->lateFrameStepEmpty_)
+            lateFrameTakers_[component->lateFrameSlot_] = nullptr;
         compactComponents_ = true;
     }
     if (GameObject* parent = object.transform_.parent_) {
@@ -267,6 +275,7 @@ void Engine::unloadScene() {
 
 void Engine::loadSceneNow(int index) {
     unloadScene();
+    compactComponentLists();
     activeScene_ = index;
     ++sceneLoads_;
     trace("scene", {{"index", index}, {"name", sceneNames_[static_cast<std::size_t>(index)]}});
@@ -287,6 +296,23 @@ void Engine::forEachRunningComponent(Step step) {
         if (!component || !component->object_->activeInHierarchy_)
             continue;
         step(*component);
+    }
+}
+
+void Engine::runFrameStep(std::vector<Component*>& takers, void (Component::*step)(),
+                          bool Component::*leftEmpty) {
+    // Components created during the walk join the next one.
+    const std::size_t count = takers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = takers[i];
+        if (!component || !component->firstFrameDone_ || !component->object_->activeInHierarchy_)
+            continue;
+        (component->*step)();
+        // A step may destroy its own object, which empties its place in the list.
+        if (takers[i] == component && component->*leftEmpty) {
+            takers[i] = nullptr;
+            compactComponents_ = true;
+        }
     }
 }
 
@@ -361,15 +387,9 @@ void Engine::runFrame(double realDelta) {
         frameStartHook_();
     input_.deliver();
     stepPhysics();
-    forEachRunningComponent([](Component& c) {
-        if (c.firstFrameDone_)
-            c.onFrame();
-    });
+    runFrameStep(frameTakers_, &Component::onFrame, &Component::frameStepEmpty_);
     routines_.resumeDue();
-    forEachRunningComponent([](Component& c) {
-        if (c.firstFrameDone_)
-            c.onLateFrame();
-    });
+    runFrameStep(lateFrameTakers_, &Component::onLateFrame, &Component::lateFrameStepEmpty_);
     input_.endFrame();
     if (services_.backend.frame)
         services_.backend.frame->draw(*this);
@@ -391,12 +411,21 @@ void Engine::finishDestructions() {
     for (Ref<GameObject>& ref : queue)
         if (GameObject* object = ref.get())
             destroyTree(*object);
-    if (compactComponents_) {
-        std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i)
-            components_[i]->slot_ = i;
-        compactComponents_ = false;
-    }
+    compactComponentLists();
+}
+
+void Engine::compactComponentLists() {
+    if (!compactComponents_)
+        return;
+    auto compact = [](std::vector<Component*>& list, std::size_t Component::*slot) {
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->*slot = i;
+    };
+    compact(components_, &Component::slot_);
+    compact(frameTakers_, &Component::frameSlot_);
+    compact(lateFrameTakers_, &Component::lateFrameSlot_);
+    compactComponents_ = false;
 }
 
 void Engine::quit() {

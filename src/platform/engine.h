@@ -158,6 +158,11 @@ private:
     void stepPhysics();
     template <class Step>
     void forEachRunningComponent(Step step);
+    // Runs onFrame or onLateFrame on the components of the list, in creation order; one
+    // whose step was left empty leaves the list.
+    void runFrameStep(std::vector<Component*>& takers, void (Component::*step)(),
+                      bool Component::*leftEmpty);
+    void compactComponentLists();
     void finishDestructions();
     void destroyTree(GameObject& object);
     void unloadScene();
@@ -174,6 +179,10 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> unborn_;
     std::vector<Component*> components_;  // created components, in creation order
+    // The created components whose onFrame and onLateFrame do something, in creation order:
+    // a race has hundreds of components and a dozen of them take a step each frame.
+    std::vector<Component*> frameTakers_;
+    std::vector<Component*> lateFrameTakers_;
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
     std::vector<Collider2D*> colliders_;

@@ -18,10 +18,46 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }
 }  // namespace
 
+void Transform::refreshWorld() const {
+    World& w = world_;
+    if (!parent_) {
+        w.position = localPosition_;
+        w.rotationZ = localRotationZ_;
+        w.scale = localScale_;
+    } else {
+        const World& up = parent_->transform().world();
+        const Vec3 scaled{localPosition_.x * up.scale.x, localPosition_.y * up.scale.y,
+                          localPosition_.z * up.scale.z};
+        const Vec3 turned = up.rotationZ == 0
+                                ? scaled
+                                : Vec3{scaled.x * up.cos - scaled.y * up.sin,
+                                       scaled.x * up.sin + scaled.y * up.cos, scaled.z};
+        w.position = up.position + turned;
+        w.rotationZ = up.rotationZ + localRotationZ_;
+        w.scale = {up.scale.x * localScale_.x, up.scale.y * localScale_.y,
+                   up.scale.z * localScale_.z};
+    }
+    const float r = w.rotationZ * kDegToRad;
+    w.cos = w.rotationZ == 0 ? 1 : std::cos(r);
+    w.sin = w.rotationZ == 0 ? 0 : std::sin(r);
+    worldStale_ = false;
+}
+
+void Transform::worldChanged() {
+    if (worldStale_)
+        return;
+    worldStale_ = true;
+    for (GameObject* child : children_)
+        child->transform_.worldChanged();
+}
+
 Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 scale = lossyScale();
-    Vec3 scaled{local.x * scale.x, local.y * scale.y, local.z * scale.z};
-    return position() + rotateZ(scaled, rotationZ());
+    const World& w = world();
+    Vec3 scaled{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
+    if (w.rotationZ != 0)
+        scaled = {scaled.x * w.cos - scaled.y * w.sin, scaled.x * w.sin + scaled.y * w.cos,
+                  scaled.z};
+    return w.position + scaled;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -31,29 +67,14 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
 }
 
-Vec3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;
-    return parent_->transform().transformPoint(localPosition_);
-}
-
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
-}
-
-float Transform::rotationZ() const {
-    return parent_ ? parent_->transform().rotationZ() + localRotationZ_ : localRotationZ_;
+    worldChanged();
 }
 
 void Transform::setRotationZ(float worldDegrees) {
     localRotationZ_ = parent_ ? worldDegrees - parent_->transform().rotationZ() : worldDegrees;
-}
-
-Vec3 Transform::lossyScale() const {
-    if (!parent_)
-        return localScale_;
-    Vec3 p = parent_->transform().lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    worldChanged();
 }
 
 void Transform::setParent(GameObject* parent, bool keepWorldPosition) {
@@ -74,6 +95,7 @@ void Transform::setParent(GameObject* parent, bool keepWorldPosition) {
     } else {
         owner_.engine().rootAdded(owner_);
     }
+    worldChanged();
     if (keepWorldPosition) {
         setPosition(world);
         setRotationZ(worldRotation);

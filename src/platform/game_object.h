@@ -14,25 +14,36 @@ class Component;
 class Engine;
 class GameObject;
 
-// Where an object stands: position, rotation about z and scale, local to its parent.
+// Where an object stands: position, rotation about z and scale, local to its parent. The
+// world values are worked out when first asked for after a change of this transform or of
+// one above it, and kept until the next such change.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
-    Vec3 position() const;
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 world);
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 local) { localPosition_ = local; }
+    void setLocalPosition(Vec3 local) {
+        localPosition_ = local;
+        worldChanged();
+    }
 
     // Degrees about the z axis, counter-clockwise as seen on screen.
-    float rotationZ() const;
+    float rotationZ() const { return world().rotationZ; }
     void setRotationZ(float worldDegrees);
     float localRotationZ() const { return localRotationZ_; }
-    void setLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    void setLocalRotationZ(float degrees) {
+        localRotationZ_ = degrees;
+        worldChanged();
+    }
 
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
-    Vec3 lossyScale() const;
+    void setLocalScale(Vec3 scale) {
+        localScale_ = scale;
+        worldChanged();
+    }
+    Vec3 lossyScale() const { return world().scale; }
 
     GameObject* parent() const { return parent_; }
     // Keeps the world position (and rotation) unless told otherwise; joins as the last child.
@@ -49,12 +60,32 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    struct World {
+        Vec3 position;
+        float rotationZ = 0;
+        Vec3 scale{1, 1, 1};
+        // Of rotationZ, for the points of the children: 1 and 0 when there is no rotation.
+        float cos = 1;
+        float sin = 0;
+    };
+    const World& world() const {
+        if (worldStale_)
+            refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
+    // This transform's world values and those of everything beneath it are stale.
+    void worldChanged();
+
     GameObject& owner_;
     Vec3 localPosition_;
     float localRotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // A stale transform has only stale transforms beneath it, so marking stops at the first.
+    mutable World world_;
+    mutable bool worldStale_ = true;
 };
 
 class GameObject {
