@@ -63,6 +63,14 @@ void BM_RaceFrameScaled(benchmark::State& state) {
         run.engine->runFrame(1.0 / 60);
     state.counters["objects"] = static_cast<double>(run.engine->objectCount());
 }
-BENCHMARK(BM_RaceFrameScaled)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrameScaled)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(60)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

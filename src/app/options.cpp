@@ -64,6 +64,8 @@ Options:
   --promo-url URL       the base address of the cross-promotion service, e.g.
                         http://127.0.0.1:8080 (default: the one of assets/web.json;
                         with none there, no offer is asked for)
+  --frame-time          when the headless run ends, print on stderr how long its frames
+                        took in this process, in all and a frame
   --help                show this text
 )";
 }
@@ -109,6 +111,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.promoUrl = v;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--frame-time") {
+            o.frameTime = true;
         } else if (arg == "--tapper") {
             if (!value(v))
                 return fail("--tapper needs " + std::string(kTapperSyntax));

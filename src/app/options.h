@@ -35,6 +35,7 @@ struct Options {
     platform::AdBehaviour ads;            // what the simulated ad services do
     std::optional<long> races;            // stop after this many races have ended
     std::optional<std::string> promoUrl;  // the cross-promotion base address, over web.json's
+    bool frameTime = false;               // print the time the headless run's frames took
 };
 
 struct ParsedOptions {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -67,8 +68,16 @@ TEST_F(Runner, HelpListsEveryOption) {
     for (const char* option :
          {"--headless", "--fps", "--store", "--memory-store", "--set", "--lang", "--seed",
           "--script", "--trace", "--seconds", "--frames", "--autoplay", "--help", "--set-each-race",
-          "--shuffle-seed", "--tapper", "--continue-by-video"})
+          "--shuffle-seed", "--tapper", "--continue-by-video", "--frame-time"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Runner, FrameTimeTellsHowLongTheRunsFramesTook) {
+    Result r = runStarhop("--headless --memory-store --frames 30 --frame-time");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::regex_search(
+        r.err, std::regex(R"(starhop: 30 frames took [0-9.]+ ms, [0-9.]+ us a frame\n)")))
+        << r.err;
 }
 
 TEST_F(Runner, ASeededScriptedRunGivesTheSameTraceEveryTime) {

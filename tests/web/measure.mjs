@@ -1,27 +1,31 @@
 // The browser build's figures, printed, never asserted (speed is no test):
-//   - the frame cost of a headless race in the page against the native runner, in one run;
+//   - the frame cost of a long untraced headless run in the page against the native runner,
+//     each timing its own frames inside its own process (the runner's --frame-time);
 //   - what a phone downloads before the first frame, compressed as a web server would;
 //   - page open to the first drawn frame in headless Chromium, from a local server.
 //
 //     node tests/web/measure.mjs      (after scripts/test-web has built everything)
 
+import { execFile } from "node:child_process";
 import { readFileSync } from "node:fs";
 import path from "node:path";
+import { promisify } from "node:util";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
 import {
-  launchBrowser, nativeMs, openPage, playedBefore, query, servePage, waitFor, webDir,
+  launchBrowser, nativeBin, openPage, playedBefore, query, servePage, waitFor, webDir,
 } from "./support.mjs";
 
-const race = { seed: 3, autoplay: 1, races: 3, set: playedBefore };
-const oneFrame = { seed: 3, autoplay: 1, frames: 1, set: playedBefore };
+// Twenty races, the same on both sides: the shuffle of the later races follows a seed too.
+const race = { seed: 3, "shuffle-seed": 3, autoplay: 1, races: 20, "frame-time": 1, set: playedBefore };
+const flags = new Set(["autoplay", "frame-time"]);
 
 function nativeArgs(options) {
   const args = ["--headless", "--memory-store"];
   for (const [key, value] of Object.entries(options)) {
     for (const one of Array.isArray(value) ? value : [value]) {
       args.push("--" + key);
-      if (key !== "autoplay") args.push(String(one));
+      if (!flags.has(key)) args.push(String(one));
     }
   }
   return args;
@@ -37,38 +41,45 @@ function least(values) {
   return Math.min(...values);
 }
 
+// "starhop: 12906 frames took 51.234 ms, 3.970 us a frame", as --frame-time prints it.
+function frameTime(text, where) {
+  const found = /(\d+) frames took ([\d.]+) ms/.exec(text);
+  if (!found) throw new Error(`${where} printed no frame time:\n${text}`);
+  return { frames: Number(found[1]), us: (Number(found[2]) * 1000) / Number(found[1]) };
+}
+
 const site = await servePage();
 const browser = await launchBrowser();
 
 async function pageRun(options) {
-  const { page, context } = await openPage(browser, site.base, query({ headless: 1, "memory-store": 1, trace: 1, ...options }));
-  await waitFor(page, () => window.starhopEnded !== null, undefined, 120000);
-  const result = await page.evaluate(() => ({
-    ms: window.starhopTimes.headlessMs, frames: window.starhopTrace.at(-1)?.frame ?? 0,
-  }));
+  const { page, context } = await openPage(browser, site.base, query({ headless: 1, "memory-store": 1, ...options }));
+  await waitFor(page, () => window.starhopEnded !== null, undefined, 300000);
+  const log = await page.evaluate(() => window.starhopLog.join("\n"));
   await context.close();
-  return result;
+  return frameTime(log, "the page");
 }
 
-// The run's own cost less that of a run of one frame: session, scenes and start-up aside.
-const pageFull = [];
-const pageOne = [];
-const nativeFull = [];
-const nativeOne = [];
-let raceFrames = 0;
-for (let i = 0; i < 7; ++i) {
-  const full = await pageRun(race);
-  raceFrames = full.frames;
-  pageFull.push(full.ms);
-  pageOne.push((await pageRun(oneFrame)).ms);
-  nativeFull.push(await nativeMs([...nativeArgs(race), "--trace", "/dev/null"]));
-  nativeOne.push(await nativeMs([...nativeArgs(oneFrame), "--trace", "/dev/null"]));
+async function nativeRun(options) {
+  const { stderr } = await promisify(execFile)(nativeBin, nativeArgs(options), { maxBuffer: 1 << 28 });
+  return frameTime(stderr, "the native runner");
 }
-const pageFrame = (least(pageFull) - least(pageOne)) / raceFrames;
-const nativeFrame = (least(nativeFull) - least(nativeOne)) / raceFrames;
-console.log(`frame cost of a headless race (${raceFrames} frames, traced, least of 7 runs each, alternating):` +
-  ` page ${(pageFrame * 1000).toFixed(1)} µs, native ${(nativeFrame * 1000).toFixed(1)} µs,` +
-  ` ${(pageFrame / nativeFrame).toFixed(2)}x`);
+
+const pageUs = [];
+const nativeUs = [];
+let frames = 0;
+for (let i = 0; i < 7; ++i) {
+  const inPage = await pageRun(race);
+  const native = await nativeRun(race);
+  if (inPage.frames !== native.frames) throw new Error(`the page ran ${inPage.frames} frames, the runner ${native.frames}`);
+  frames = native.frames;
+  pageUs.push(inPage.us);
+  nativeUs.push(native.us);
+}
+const us = (n) => n.toFixed(2) + " µs";
+console.log(`frame cost of ${frames} untraced headless frames (20 races), timed inside each process, 7 alternating runs:` +
+  ` page ${us(least(pageUs))} least, ${us(median(pageUs))} median; native ${us(least(nativeUs))} least,` +
+  ` ${us(median(nativeUs))} median; ${(least(pageUs) / least(nativeUs)).toFixed(2)}x least,` +
+  ` ${(median(pageUs) / median(nativeUs)).toFixed(2)}x median`);
 
 // What the page asks for before its first frame; the CJK font only for its languages.
 let gzip = 0;

@@ -16,7 +16,7 @@
 
 (function () {
   const query = new URLSearchParams(location.search);
-  const flags = new Set(["headless", "memory-store", "autoplay", "help"]);
+  const flags = new Set(["headless", "memory-store", "autoplay", "help", "frame-time"]);
   const canvas = document.getElementById("canvas");
   const headless = query.has("headless") && query.get("headless") !== "0";
 
