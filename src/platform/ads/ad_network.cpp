@@ -2,7 +2,7 @@
 
 namespace platform {
 
-AdNetwork::AdNetwork(AdBehaviour behaviour, std::vector<std::string> reservePlacements)
-    : behaviour(behaviour), reserve_(*this, std::move(reservePlacements)) {}
+AdNetwork::AdNetwork(AdBehaviour initialBehaviour, std::vector<std::string> reservePlacements)
+    : behaviour(initialBehaviour), reserve_(*this, std::move(reservePlacements)) {}
 
 }  // namespace platform

@@ -21,7 +21,7 @@ struct Clock;
 
 class AdNetwork {
 public:
-    explicit AdNetwork(AdBehaviour behaviour = {},
+    explicit AdNetwork(AdBehaviour initialBehaviour = {},
                        std::vector<std::string> reservePlacements = {"RewardedVideoReserve"});
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;

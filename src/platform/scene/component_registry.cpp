@@ -48,7 +48,7 @@ std::string_view kindName(ArgumentKind kind) {
 
 Refusal Operation::refuseArgument(const nlohmann::json& argument) const {
     bool fits = false;
-    switch (this->argument) {
+    switch (argumentKind) {
         case ArgumentKind::None:
             if (!argument.is_null())
                 return name + " takes no argument, got " + describeValue(argument);
@@ -68,7 +68,7 @@ Refusal Operation::refuseArgument(const nlohmann::json& argument) const {
     }
     if (fits)
         return std::nullopt;
-    return name + " takes " + std::string(kindName(this->argument)) + ", got " +
+    return name + " takes " + std::string(kindName(argumentKind)) + ", got " +
            describeValue(argument);
 }
 

@@ -47,7 +47,7 @@ int > || std::is_same_v<std::remove_cvref_t<A>, float> ||
 
 struct Operation {
     std::string name;
-    ArgumentKind argument = ArgumentKind::None;
+    ArgumentKind argumentKind = ArgumentKind::None;
     // The argument has passed refuseArgument.
     std::function<void(Component&, const nlohmann::json& argument)> call;
 
