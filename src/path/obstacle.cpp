@@ -8,12 +8,11 @@
 
 namespace starhop {
 
-void Obstacle::SetData(bool isClockWiseMovement, float startDegrees, float distToPoint,
-                       float degreesPerSecond) {
-    this->isClockWiseMovement = isClockWiseMovement;
-    this->startDegrees = startDegrees;
-    this->distToPoint = distToPoint;
-    this->degreesPerSecond = degreesPerSecond;
+void Obstacle::SetData(bool clockwise, float fromDegrees, float radius, float speed) {
+    isClockWiseMovement = clockwise;
+    startDegrees = fromDegrees;
+    distToPoint = radius;
+    degreesPerSecond = speed;
     // A tail of T seconds at 90 degrees per second spans 90 T degrees; keep that arc.
     if (trail)
         trail->time *= std::abs(90.0f / degreesPerSecond);

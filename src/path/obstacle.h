@@ -23,8 +23,7 @@ public:
 
     // Also rescales the trail so that it spans the same arc whatever the speed; each call
     // rescales again.
-    void SetData(bool isClockWiseMovement, float startDegrees, float distToPoint,
-                 float degreesPerSecond);
+    void SetData(bool clockwise, float fromDegrees, float radius, float speed);
     // Remembers the point and stands at the start angle.
     void Initialize(starhop::Point& point);
     // Starts orbiting from the start angle; the orbit lasts as long as the obstacle.

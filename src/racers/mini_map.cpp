@@ -20,8 +20,10 @@ MiniMap* theMap() {
 
 }  // namespace
 
-CharacterIcon::CharacterIcon(Character& owner, platform::GameObject& icon)
-    : owner(&owner), icon(&icon), rectTr(icon.getComponent<platform::RectTransform>()) {}
+CharacterIcon::CharacterIcon(Character& racer, platform::GameObject& iconObject)
+    : owner(&racer),
+      icon(&iconObject),
+      rectTr(iconObject.getComponent<platform::RectTransform>()) {}
 
 void MiniMap::onCreated() {
     instance = this;

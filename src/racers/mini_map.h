@@ -23,7 +23,7 @@ class Character;
 
 // One racer's icon on the strip.
 struct CharacterIcon {
-    CharacterIcon(Character& owner, platform::GameObject& icon);
+    CharacterIcon(Character& racer, platform::GameObject& iconObject);
 
     platform::Ref<Character> owner;
     platform::Ref<platform::GameObject> icon;

@@ -41,11 +41,11 @@ void Win::onCreated() {
     instance = this;
 }
 
-void Win::OnWin(int num) {
+void Win::OnWin(int racersAhead) {
     const std::string count = std::to_string(GetWinKatka());
-    place_ = num + 1;
+    place_ = racersAhead + 1;
     const int last = static_cast<int>(rewardValue.size()) - 1;
-    Reward = rewardValue[static_cast<std::size_t>(std::clamp(num, 0, last))];
+    Reward = rewardValue[static_cast<std::size_t>(std::clamp(racersAhead, 0, last))];
 
     // The lesson's end, the reward and the count are one finish: a store that cannot take
     // it all keeps none of it, so no count is raised without its coins.
@@ -60,7 +60,7 @@ void Win::OnWin(int num) {
 
     AnalHelper::SendCustomEvent("EV_WIN", count, false);
     AnalHelper::SendCustomEvent("EV_WIN", count + "_" + std::to_string(place_), false);
-    show(this->num, place_);
+    show(num, place_);
     show(reward, Reward);
     if (skin && Skins::instance.get()) {
         skin->sprite = Skins::GetPlayerSkin();

@@ -39,8 +39,9 @@ public:
     // experience level.
     static int GetWinKatka();
 
-    // A finish behind `num` computer racers (0: first place). The caller opens the window.
-    void OnWin(int num);
+    // A finish behind `racersAhead` computer racers (0: first place). The caller opens the
+    // window.
+    void OnWin(int racersAhead);
     // Buttons.
     void X2();
     void Continue();
