@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"en.hi", "Hello"}},
                 {"en.deep"},
                 "\"en.deep\": expected a text, got a list"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Something other than a readable file where the locales file should be: the table stays
 // empty, one error line says why, and the run goes on.
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::filesystem::create_symlink(at.parent_path() / "gone.json", at);
                },
                "missing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TextTable, AFileItMayNotReadLeavesTheTableEmptyAndSaysWhy) {
     if (::geteuid() == 0)
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Reversal{"BeyondTheFirstPlane", "a😀b", "b\uFFFD\uFFFDa"},
                       // The inner halves of two neighbours meet as a pair again.
                       Reversal{"TwoBeyondTheFirstPlane", "😀😁", "\uFFFD😀\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TextTable, RightToLeftLanguagesGetTheirTextsReversed) {
     read(R"({"en": {"k": "abc"}, "ar": {"k": "abc"}, "fa": {"k": "abcde"}, "iw": {"k": "ab"},

@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceLanguage{"ChineseTraditional", "en"}, DeviceLanguage{"Arabic", "en"},
                       DeviceLanguage{"Korean", "en"}, DeviceLanguage{"Hebrew", "en"},
                       DeviceLanguage{"Unknown", "en"}, DeviceLanguage{"", "en"}),
-    [](const auto& info) {
-        const std::string name = info.param.device;
+    [](const auto& testInfo) {
+        const std::string name = testInfo.param.device;
         return name.empty() ? std::string("Empty") : name;
     });
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xff"
                  "b\xc3",
                  "A\uFFFDB\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Utf16, RoundTripsEveryPlaneAndMendsLoneSurrogates) {
     const std::string text = "aЖ日😀";
@@ -81,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                           2,
                           "a\x80\x80"
                           "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, OrbitPosition,
                                          OrbitCase{"below", 180, 1.5f, {0, -1.5f}},
                                          OrbitCase{"left", 270, 3, {-3, 0}},
                                          OrbitCase{"leftByNegative", -90, 2, {-2, 0}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 struct Orbiting : testing::Test {
     TestEngine run;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TrailLength,
                                          TrailCase{"slowDoubles", 45, 1.6f},
                                          TrailCase{"negativeAsPositive", -45, 1.6f},
                                          TrailCase{"negativeFast", -180, 0.4f}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Obstacle, EverySetDataRescalesTheTrailAgain) {
     TestEngine run;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"manyFinishedRacesIsRandom", tutorialDone(40), 6, 11, 12, 6, 10},
                     LengthCase{"randomLengthKeepsWithinThePointData", tutorialDone(5), 8, 30, 12, 8,
                                11}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(Generation, PointDataIsShuffledFromTheStrongSourceRejectingBiasedBytes) {
     startRun(tutorialDone(4));
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Situations, KeptOrder,
                                          KeptOrderCase{"noFinishedRace", tutorialDone(0), true},
                                          KeptOrderCase{"threeFinishedRaces", tutorialDone(3), true},
                                          KeptOrderCase{"randomizeOff", tutorialDone(4), false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(Generation, PointsClimbFromTheOriginWithinTheirScatter) {
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {

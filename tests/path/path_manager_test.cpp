@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"exactlyTwiceTheOffset", {0, 2.6f, 0}, {0, 1.3f, 0}, {0, 1.3f, 0}},
                     LineCase{"closeRunsBackwards", {0, 2, 0}, {0, 1.3f, 0}, {0, 0.7f, 0}},
                     LineCase{"closerThanTheOffset", {0, 1, 0}, {0, 1, 0}, {0, -0.3f, 0}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(PathManager, LastPointHasNoLineAndItsMarkersOff) {
     TestEngine run;

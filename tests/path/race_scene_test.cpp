@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {kGenerator + ".pointTemplate: the template \"point\" holds 5 parking slots",
                      "the scene has 6 racers"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(RaceScene, AuthoredPathAndRacersAreAccepted) {
     EXPECT_EQ(refusal([](AssetsCopy&) {}), "accepted");

@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         Locale{"sr_RS@latin", "SerboCroatian"}, Locale{"RU_ru", "Russian"}, Locale{"C", "English"},
         Locale{"C.UTF-8", "English"}, Locale{"POSIX", "English"}, Locale{"", "English"},
         Locale{"eo", "Unknown"}, Locale{"sw_KE", "Unknown"}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
         std::string name;
-        for (char c : std::string(info.param.locale))
+        for (char c : std::string(testInfo.param.locale))
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name.empty() ? std::string("Empty") : name;
     });
@@ -80,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "vi_VN"}},
                     "Vietnamese"},
         Environment{"CIsEnglish", {{"LC_ALL", "C"}, {"LANG", "ru_RU.UTF-8"}}, "English"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

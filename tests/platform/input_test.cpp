@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                              InputRefusal::None, true},
                     GateCase{"BackKeyClosesTheAd", Kind::BackKey, Screen::AdOnScreen,
                              InputRefusal::None, false, true}),
-    [](const testing::TestParamInfo<GateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GateCase>& testInfo) { return testInfo.param.name; });
 
 // Closed, the window fades out on screen for a while: a finger that lands where its
 // buttons were presses nothing of it, and the race behind is the race's again.

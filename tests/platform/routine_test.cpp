@@ -21,8 +21,8 @@ struct RoutineFixture : testing::Test {
 
 TEST_F(RoutineFixture, RunsAtOnceUpToItsFirstWait) {
     bool began = false;
-    host.startRoutine([](bool& began) -> Routine {
-        began = true;
+    host.startRoutine([](bool& reached) -> Routine {
+        reached = true;
         co_await platform::NextFrame{};
     }(began));
     EXPECT_TRUE(began);
@@ -43,13 +43,14 @@ TEST_P(Waits, EndOnTheFrameTheirClockReachesTheTarget) {
     const WaitCase& c = GetParam();
     run->setTimeScale(c.timeScale);
     std::uint64_t ended = 0;
-    host.startRoutine([](RoutineFixture& f, const WaitCase& c, std::uint64_t& ended) -> Routine {
-        if (c.real)
-            co_await platform::WaitRealSeconds{c.seconds};
-        else
-            co_await platform::WaitSeconds{c.seconds};
-        ended = f.frame();
-    }(*this, c, ended));
+    host.startRoutine(
+        [](RoutineFixture& f, const WaitCase& wait, std::uint64_t& endFrame) -> Routine {
+            if (wait.real)
+                co_await platform::WaitRealSeconds{wait.seconds};
+            else
+                co_await platform::WaitSeconds{wait.seconds};
+            endFrame = f.frame();
+        }(*this, c, ended));
     run.frames(200);
     EXPECT_EQ(ended, c.endsOnFrame);
 }
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, Waits,
                                          WaitCase{"stopped", 0, false, 0.1, 0},
                                          WaitCase{"real", 0, true, 1.5, 90},
                                          WaitCase{"realZero", 0, true, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RoutineFixture, NextFrameNeverEndsInTheFrameItBegan) {
     run.frames(1);
@@ -77,8 +78,8 @@ TEST_F(RoutineFixture, NextFrameNeverEndsInTheFrameItBegan) {
 
 TEST_F(RoutineFixture, WaitUntilChecksOnceAFrame) {
     bool open = false;
-    host.startRoutine([](RoutineFixture& f, bool& open) -> Routine {
-        co_await platform::WaitUntil{[&open] { return open; }};
+    host.startRoutine([](RoutineFixture& f, bool& gate) -> Routine {
+        co_await platform::WaitUntil{[&gate] { return gate; }};
         f.resumedAt.push_back(f.frame());
     }(*this, open));
     run.frames(3);
@@ -89,9 +90,9 @@ TEST_F(RoutineFixture, WaitUntilChecksOnceAFrame) {
 
 TEST_F(RoutineFixture, EndsWithItsObjectAndWhenStopped) {
     int steps = 0;
-    auto counting = [](int& steps) -> Routine {
+    auto counting = [](int& count) -> Routine {
         for (;;) {
-            ++steps;
+            ++count;
             co_await platform::NextFrame{};
         }
     };
@@ -128,10 +129,10 @@ TEST_F(RoutineFixture, DelayedCallFiresOnceInScaledTime) {
 TEST_F(RoutineFixture, RoutineStartedByARoutineBeginsItsWaitsThen) {
     host.startRoutine([](RoutineFixture& f) -> Routine {
         co_await platform::NextFrame{};
-        f.host.startRoutine([](RoutineFixture& f) -> Routine {
-            f.resumedAt.push_back(f.frame());
+        f.host.startRoutine([](RoutineFixture& started) -> Routine {
+            started.resumedAt.push_back(started.frame());
             co_await platform::NextFrame{};
-            f.resumedAt.push_back(f.frame());
+            started.resumedAt.push_back(started.frame());
         }(f));
     }(*this));
     run.frames(3);

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               true,
                               true}),
-    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StartCase>& testInfo) { return testInfo.param.name; });
 
 TEST(WindowStart, AStoredAdsChoiceOfOneNeverSwitchesTheToggleOn) {
     PrivacyRun run({{"PrivacyAgree_SaveKey", 1}, {"PersonalizedAds_SaveKey", 1}});
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"PrivacyAgree_SaveKey", 0}},
                                false,
                                false}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AnswerCase>& testInfo) { return testInfo.param.name; });
 
 TEST(PrivacyPolicy, AnalyticsStayDroppedUntilThePlayerAcceptsAndStopAtOnceOnWithdrawal) {
     PrivacyRun run;

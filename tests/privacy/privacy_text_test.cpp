@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DeviceCase{"Russian", "ru", "Принять"}, DeviceCase{"German", "de", "Agree"},
                     DeviceCase{"Japanese", "ja", "Agree"}, DeviceCase{"Chinese", "cn", "Agree"},
                     DeviceCase{"Vietnamese", "vi", "Agree"}, DeviceCase{"Italian", "en", "Agree"}),
-    [](const auto& info) { return std::string(info.param.device); });
+    [](const auto& testInfo) { return std::string(testInfo.param.device); });
 
 TEST_F(PrivacyTextLabel, AKeyTheFileLacksKeepsTheAuthoredTextAndSaysSo) {
     run.device.languageName = "French";

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, OfferLanguage,
                                            Language{"Ukrainian", "/eng/"},
                                            Language{"ChineseSimplified", "/eng/"},
                                            Language{"Unknown", "/eng/"}),
-                         [](const auto& info) { return std::string(info.param.device); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.device); });
 
 TEST_F(Offer, IdentifierOfTheSceneDataGoesBeforeTheConfiguredOne) {
     const std::string own = "00000000-1111-2222-3333-444444444444";
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"KeysOfOtherTypes", R"({"caption": 5, "url": ["x"], "image": null})", "", kNoAddress},
         Shape{"APictureOffTheWeb", R"({"caption": "Orbit Rush", "image": "file:///etc/passwd"})",
               "Orbit Rush", "not an http or https address: \"file:///etc/passwd\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A caption is a line or two of the start screen, whatever the answer holds.
 TEST_F(Offer, CaptionIsCutToItsFirst200Characters) {
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the picture is 20000x20000 pixels"},
         BadPicture{"TooLarge", std::string((8 << 20) + 1, '\x89'),
                    "the answer is larger than 8 MiB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Offer, PictureRequestErrorIsLoggedWithItsText) {
     web->answer(kOffer, offer());

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
              Shown::AuthoredPicture, "Orbit Rush", "WWW Error: the picture is 20000x20000 pixels"},
         Case{"PictureMissing", OfferAnswer::Offer, PictureAnswer::Missing, Shown::AuthoredPicture,
              "Orbit Rush", "WWW Error: the server answered HTTP 404"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(OfferService, SlowAnswerLeavesTheGameRunningWithTheWindowEmpty) {
     serve({"Slow", OfferAnswer::Slow, PictureAnswer::Picture, Shown::DownloadedPicture, "", ""});

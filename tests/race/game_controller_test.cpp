@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartEventCase{"FirstTutorialRace", true, 0, "EV_START_0"},
                       StartEventCase{"TutorialAgainAfterFinishes", true, 2, "EV_START_2"},
                       StartEventCase{"NormalRace", false, 7, "EV_START_7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RaceStart, PressingStartPlaysTheRaceMusic) {
     load();

@@ -249,6 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         {"connectionWindow", "hint0"}}}}}}});
                 },
                 "connectionWindow names object \"hint0\", which carries no ConnectingWindow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

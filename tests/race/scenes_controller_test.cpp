@@ -32,9 +32,9 @@ protected:
         run = std::make_unique<TestEngine>(std::move(stored), true, ads);
         (*run)->setScenes({"menu", "race"}, [](platform::Engine& engine, int, const std::string&) {
             engine.createUnbornObject("ScenesController").addComponent<ScenesController>();
-            platform::GameObject& ads = engine.createUnbornObject("Ads");
-            ads.addComponent<starhop::GoogleAds>();
-            ads.addComponent<starhop::VideoAds>();
+            platform::GameObject& adObject = engine.createUnbornObject("Ads");
+            adObject.addComponent<starhop::GoogleAds>();
+            adObject.addComponent<starhop::VideoAds>();
         });
         (*run)->loadScene(scene);
         run->frames(1);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"InALaterSceneLoadsTheOneBefore", 1, 1, false, 0, 2},
                       // Held, it acts again in the scene it brought up.
                       BackCase{"HeldAcrossTheLoadQuitsFromTheFirst", 1, 2, true, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Scenes, EveryOrderlyQuitCountsASessionThatLaterRunsRead) {
     for (int session = 1; session <= 3; ++session) {

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"TwoPausesTwoResumes", 1, "PPUU", 1, true, false},
                       PauseCase{"ThreePausesTwoResumesRunsAgain", 1, "PPPUU", 1, true, false},
                       PauseCase{"ResumeWithoutPauseGivesNormalSpeed", 0.5f, "U", 1, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TimeScaleManager, PauseFlagClearsExactlyHalfASecondOfRealTimeAfterTheResume) {
     TestEngine run;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FanCase{"OutsideTheFan", {1.6f, 5, 0}, false, false},
                       FanCase{"BeyondTheNextPointsCentre", {0, 11, 0}, false, true},
                       FanCase{"Behind", {0, -3, 0}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Fan, ColliderOffTheMaskIsNotSeen) {
     place({0, 5, 0}, 0.3f, racer_testing::kRacerLayer);

@@ -153,8 +153,8 @@ TEST_P(HopDuration, TwelveUnitsAtVelocityTenFlyForOnePointTwoSecondsThenArriveAF
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, HopDuration,
                          ::testing::Values(RateCase{30, 36}, RateCase{60, 72}, RateCase{144, 173}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.fps)) + "fps";
+                         [](const auto& testInfo) {
+                             return std::to_string(static_cast<int>(testInfo.param.fps)) + "fps";
                          });
 
 struct LandingCase {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"From12At144fps", {0, 12, 0}, {0, 24, 0}, 144, 173},
                       LandingCase{"Short", {0, 12, 0}, {0, 12.1f, 0}, 60, 1},
                       LandingCase{"FiveUnits", {0, 12, 0}, {0, 17, 0}, 60, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Hop, TheHopLeavesFromThePointsCentreAndTakesItsFirstStepAtOnce) {
     race({{2, 0, 0}, {2, 10, 0}, {2, 20, 0}});

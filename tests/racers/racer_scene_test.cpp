@@ -282,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
                    d.fields("skins", "Skins")["SkinItemConfigs"][0]["data"].erase("enemy");
                },
                "Skins: SkinItemConfigs[0].data.enemy names no picture"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kNothing, true},
         VideoCase{"ReserveClosedByTheViewer1", RewardedOutcome::None, ReserveOutcome::Complete, 1,
                   kNothing, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RewardedVideo, WithNeitherServiceReadyOnlyTheNoticeShowsAndTheCodeIsKept) {
     AuthoredRaceRun race({}, quickAds({.interstitial = platform::InterstitialFill::None,

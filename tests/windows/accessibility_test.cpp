@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
               false,
               100,
               false}),
-    [](const testing::TestParamInfo<Start>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<Start>& testInfo) {
+        return "Case" + std::to_string(testInfo.index);
+    });
 
 TEST(Choices, AStoredTextSizeTheGameDoesNotOfferIsNamedInTheDeveloperLog) {
     testing_support::TestEngine run({{"TextScale_SaveKey", 90}}, false);

@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Stars, TouchedStar,
                                            StarCase{2, 3, "EV_RATED_2", false, "low"},
                                            StarCase{3, 4, "EV_RATED_3", true, "asking"},
                                            StarCase{4, 5, "EV_RATED_4", true, "asking"}),
-                         [](const auto& info) {
-                             return "Star" + std::to_string(info.param.star + 1);
+                         [](const auto& testInfo) {
+                             return "Star" + std::to_string(testInfo.param.star + 1);
                          });
 
 TEST_F(RateWindow, TheStorePageNamesTheApplicationTheDeviceReportsAtThatMoment) {
@@ -282,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, StarsByLanguage,
                          ::testing::Values(LanguageCase{"ar", -2}, LanguageCase{"fa", -2},
                                            LanguageCase{"iw", -2}, LanguageCase{"en", 2},
                                            LanguageCase{"ru", 2}),
-                         [](const auto& info) { return std::string(info.param.language); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.language); });
 
 }  // namespace

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Places, RewardByPlace,
                                            RewardCase{1, "2", 100, 200},
                                            RewardCase{2, "3", 50, 100}, RewardCase{3, "4", 25, 50},
                                            RewardCase{4, "5", 10, 20}, RewardCase{6, "7", 10, 20}),
-                         [](const auto& info) { return "Place" + std::string(info.param.place); });
+                         [](const auto& testInfo) {
+                             return "Place" + std::string(testInfo.param.place);
+                         });
 
 TEST(WinWindow, TheFirstFinishEverEndsTheLessonCountsTheRaceAndShowsTheChosenSkin) {
     AuthoredRaceRun race({{std::string(starhop::Tutorial::saveKey), 0},

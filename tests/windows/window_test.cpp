@@ -169,7 +169,7 @@ TEST_P(TwoWindows, GameRunsAgainOnlyWhenBothHaveClosed) {
 INSTANTIATE_TEST_SUITE_P(Windows, TwoWindows,
                          ::testing::Values(TwoWindowsCase{"FirstOpenedClosesFirst", true},
                                            TwoWindowsCase{"LastOpenedClosesFirst", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Windows, WinAndLastChancePublishThemselvesAndLastChanceOpensThroughTheBase) {
     starhop::Win& win = window<starhop::Win>("Win", false);

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "the server answered HTTP 500"},
                       TextFailure{"Huge", OfferAnswer::Huge, "the answer is larger than 1 MiB"},
                       TextFailure{"SlowPastItsTimeOut", OfferAnswer::Slow, "Operation timed out"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CurlWeb, AnswersThatAreNoOfferStillArriveAsText) {
     // Judging the text is the game's part; the request only carries it.
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureFailure{"EnormousDimensions", PictureAnswer::Enormous,
                        "the picture is 20000x20000 pixels; at most 4096x4096"},
         PictureFailure{"Missing", PictureAnswer::Missing, "the server answered HTTP 404"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CurlWeb, GoingAwayAbandonsARequestThatNeverEnds) {
     auto s = settings(OfferAnswer::Slow);

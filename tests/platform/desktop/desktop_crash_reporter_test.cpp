@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierReports{"AsManyAsKept", 20, 20, "20 reports from earlier runs in"},
                       EarlierReports{"OneTooMany", 21, 20, "20 reports from earlier runs in"},
                       EarlierReports{"Many", 45, 20, "; 25 older removed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DesktopCrashReporterTest, NoReportsNoLine) {
     DesktopCrashReporter reporter(temp.path() / "crashes", log);
@@ -204,8 +204,8 @@ TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) 
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, DesktopCrashReporterDeath,
-                         ::testing::Values(SIGSEGV, SIGABRT), [](const auto& info) {
-                             return info.param == SIGABRT ? "SIGABRT" : "SIGSEGV";
+                         ::testing::Values(SIGSEGV, SIGABRT), [](const auto& testInfo) {
+                             return testInfo.param == SIGABRT ? "SIGABRT" : "SIGSEGV";
                          });
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_P(SqliteStoreBrokenFile, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreBrokenFile, ::testing::ValuesIn(kBrokenFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SqliteStoreTest, EveryBrokenFileIsKeptEvenWhenTwoBreakInTheSameSecond) {
     const std::string first = noise(2000);
@@ -330,7 +330,7 @@ TEST_P(SqliteStoreUnusablePath, GivesNoStoreAndAMessageNamingThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUnusablePath, ::testing::ValuesIn(kUnusablePaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 std::string integrityOf(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -472,7 +472,7 @@ TEST_P(SqliteStoreUntouchedFile, IsRefusedAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUntouchedFile, ::testing::ValuesIn(kUntouchedFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SqliteStoreTest, AFifoAtThePathIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
@@ -597,7 +597,7 @@ TEST_P(DefaultStorePath, FollowsTheDataDirectoryConvention) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultStorePath, ::testing::ValuesIn(kPathCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace platform

@@ -76,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\xFF\xD9", 14),
                 "a damaged JPEG picture: it has no frame header"},
         Refused{"JpegEnormous", jpeg(5000, 300), "the picture is 5000x300 pixels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

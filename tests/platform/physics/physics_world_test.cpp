@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0.1f,
                       false},
         ShapePairCase{"CircleOffsetOntoBox", {1, 1}, 0, {}, {-3, 0}, {3, 0}, 0.1f, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(PhysicsWorldTriggers, ShapeRemovedBeforeTheStepIsNotReported) {
     circle(&racer, {0, 0});
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Both ends round to the same point: Box2D must never see such a ray.
         RayCase{"LengthLostFarOut", {0, 9e15f}, {0, 1}, 20, kLayer1, nullptr, {}, 0},
         RayCase{"LengthBelowRounding", {0, 0}, {1, 0}, 1e-30f, kLayer1, nullptr, {}, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(PhysicsWorldRayCast, UnlimitedRayEndsAtTheLongestReach) {
     PhysicsWorld world;

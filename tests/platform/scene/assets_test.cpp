@@ -119,8 +119,8 @@ TEST_P(BadCatalogues, AreRefusedWhenFirstUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, BadCatalogues, testing::ValuesIn(kBadCatalogues),
-                         [](const testing::TestParamInfo<BadCatalogue>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<BadCatalogue>& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

@@ -127,6 +127,6 @@ TEST_P(EngineComponentChecks, RefuseWhatTheEngineCannotTake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineComponentChecks, testing::ValuesIn(kImpossibleValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

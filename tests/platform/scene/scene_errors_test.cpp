@@ -243,8 +243,8 @@ TEST_P(SceneErrors, NameWhereTheFaultIsAndLeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, SceneErrors, testing::ValuesIn(kBadFiles),
-                         [](const testing::TestParamInfo<BadFile>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<BadFile>& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                                R"({"id": "p", "scale": [2, 0.5, 1], "rotation": 90, "components": [
                        {"type": "SpriteRenderer", "fields": {"sprite": "plate"}}]})",
                                40, 59, 10, 89}),
-    [](const testing::TestParamInfo<SpriteCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SpriteCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(Drawing, HiddenOrInactiveSpritesAreNotDrawn) {
     load(R"({"id": "hidden", "components": [

@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Devices{"ARenderNode", {"dri/card0", "dri/renderD128"}, true},
                     Devices{"ASecondCardsNode", {"dri/card1", "dri/renderD129"}, true},
                     Devices{"NvidiasDriver", {"nvidia0", "nvidiactl"}, true}),
-    [](const testing::TestParamInfo<Devices>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Devices>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(GraphicsDevice, IsNotFoundInAFolderThatIsNotThere) {
     EXPECT_FALSE(platform::sdl::hasGraphicsDevice("/nonexistent/starhop/dev"));

@@ -33,6 +33,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Bytes{"TheLogo", web_testing::logoBytes(), true},
                       Bytes{"PngWithoutPixels", web_testing::png(16, 16), false},
                       Bytes{"JpegWithoutPixels", web_testing::jpeg(16, 16), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

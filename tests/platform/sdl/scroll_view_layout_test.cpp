@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Press{"BetweenCells", 0, 435, 850, ""},
                     Press{"OnACellScrolledAway", 200, 300, 700, ""},
                     Press{"WhereTheFirstRowWasAfterScrolling", 210, 500, 850, "Cell4"}),
-    [](const auto& info) { return std::string(info.param.where); });
+    [](const auto& testInfo) { return std::string(testInfo.param.where); });
 
 TEST_F(ScrollLayout, TheViewUnderThePointerIsTheOneToDrag) {
     const UiLayout shown = layout();
@@ -200,6 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "cellSize is above 0 on both axes"},
                     BadView{"OverlappingCells", R"({"content": "content", "spacing": [-1, 0]})",
                             "spacing is not negative"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

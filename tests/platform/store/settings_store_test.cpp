@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     return SqliteStore::open(dir.path() / "settings.sqlite", log,
                                                              &error);
                                 }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreKind>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace platform

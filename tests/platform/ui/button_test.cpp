@@ -182,8 +182,8 @@ TEST_P(BindingErrors, AreRefusedAtLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, BindingErrors, testing::ValuesIn(kBadBindings),
-                         [](const testing::TestParamInfo<BadBinding>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<BadBinding>& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
