@@ -51,7 +51,7 @@ BENCHMARK(BM_PlainBox2DFrame)
 // window, the windows that end a race, scene loads) are run but not timed.
 struct RacingRun : bench::BenchRace {
     explicit RacingRun(fs::path assetsDir, int finishedRaces)
-        : BenchRace(std::move(assetsDir), finishedRaces, true), finishedRaces(finishedRaces) {}
+        : BenchRace(std::move(assetsDir), finishedRaces, true), racesBeforeEach(finishedRaces) {}
 
     bool racing() const {
         return starhop::GameController::isStarted.get() && engine->timeScale() == 1;
@@ -61,7 +61,7 @@ struct RacingRun : bench::BenchRace {
     void timeRacingFrame(benchmark::State& state) {
         while (!racing()) {
             // A finish counts one more; the next race is to be the same race again.
-            store.setInt("saveKey_winkatka", finishedRaces);
+            store.setInt("saveKey_winkatka", racesBeforeEach);
             frame();
         }
         const std::uint64_t before = bench::allocationCount();
@@ -81,7 +81,7 @@ struct RacingRun : bench::BenchRace {
         state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
     }
 
-    int finishedRaces;
+    int racesBeforeEach;
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
     double seconds = 0;  // of the timed frames
