@@ -13,7 +13,6 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
-#include "platform/ui/tap_area.h"
 #include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
@@ -130,14 +129,6 @@ std::string pathOf(const platform::GameObject& object) {
     return path;
 }
 
-bool takesPointers(const platform::GameObject& object) {
-    for (const auto& component : object.components())
-        if (dynamic_cast<platform::PointerTarget*>(component.get()) &&
-            !dynamic_cast<platform::TapArea*>(component.get()))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::span<const ScreenSize> screenSizes() {
@@ -157,6 +148,11 @@ std::string testName(const testing::TestParamInfo<GameScreen>& info) {
 
 std::span<const std::string_view> gameLanguages() {
     return kLanguages;
+}
+
+std::string testNameAtTextSize(const testing::TestParamInfo<ScreenAtTextSize>& info) {
+    return testName({std::get<0>(info.param), info.index}) + "_at_" +
+           std::to_string(std::get<1>(info.param));
 }
 
 ScreenRun::ScreenRun(const GameScreen& screen, std::string_view language,
@@ -223,8 +219,8 @@ std::vector<LaidOut> shownElements(const UiLayout& layout) {
         if (element.opacity <= 0 || seen.w <= 0 || seen.h <= 0)
             continue;
         const bool reachable = !layout.modalPanel || element.object->liesUnder(*layout.modalPanel);
-        shown.push_back(
-            {&element, pathOf(*element.object), reachable && takesPointers(*element.object)});
+        shown.push_back({&element, pathOf(*element.object),
+                         reachable && platform::sdl::fingerTargetOf(*element.object)});
     }
     return shown;
 }

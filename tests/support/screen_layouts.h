@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine.h"
@@ -60,6 +61,12 @@ std::string testName(const testing::TestParamInfo<GameScreen>& info);
 
 // The device languages of the ten languages of the game, by their English names.
 std::span<const std::string_view> gameLanguages();
+
+// A screen at one of the player's text sizes, in percent (Accessibility::textScales).
+using ScreenAtTextSize = std::tuple<GameScreen, int>;
+
+// As testName, with the text size: rate_after_a_low_rating_at_150.
+std::string testNameAtTextSize(const testing::TestParamInfo<ScreenAtTextSize>& info);
 
 struct LaidOut {
     const platform::sdl::UiElement* element = nullptr;

@@ -92,15 +92,6 @@ RefRect place(const RectTransform& rect, const RefRect& parent, Vec2 offset) {
     return out;
 }
 
-// A button or a toggle: what a finger aims at, unlike the race's tap area.
-bool takesFingers(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (dynamic_cast<PointerTarget*>(component.get()) &&
-            !dynamic_cast<TapArea*>(component.get()))
-            return true;
-    return false;
-}
-
 PixelRect grownToFinger(PixelRect r, float pixelsPerUnit) {
     const float least = kTouchTargetDp * kReferenceUnitsPerDp * pixelsPerUnit;
     if (r.w < least) {
@@ -170,7 +161,7 @@ public:
             layout_.elements.push_back({&object, rect, seen, opacity,
                                         layout_.pixelsPerUnit * warp.size(),
                                         panels_.contains(&object), clip.on, clip.rect, seen});
-            if (takesFingers(object))
+            if (fingerTargetOf(object))
                 layout_.elements.back().target =
                     grownToFinger(seen, layout_.pixelsPerUnit * warp.size());
             if (object.getComponent<ScrollView>())
@@ -218,6 +209,14 @@ private:
 };
 
 }  // namespace
+
+Component* fingerTargetOf(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (dynamic_cast<PointerTarget*>(component.get()) &&
+            !dynamic_cast<TapArea*>(component.get()))
+            return component.get();
+    return nullptr;
+}
 
 float referenceScale(int width, int height) {
     return std::min(width / kReferenceResolution.x, height / kReferenceResolution.y);
@@ -300,12 +299,8 @@ Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
     forEachReachableAt(
         layout, x, y,
         [&](const UiElement& element) {
-            if (!takesFingers(*element.object))
-                return false;
-            for (const auto& component : element.object->components())
-                if (dynamic_cast<PointerTarget*>(component.get()) && !found)
-                    found = component.get();
-            return true;
+            found = fingerTargetOf(*element.object);
+            return found != nullptr;
         },
         true);
     return found ? found : tapArea;

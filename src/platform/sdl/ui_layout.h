@@ -34,6 +34,10 @@ inline constexpr float kTouchTargetDp = 48;
 // Pixels per reference unit on a screen of the size: the reference resolution fits it.
 float referenceScale(int width, int height);
 
+// What a finger aims at on the object: its button or toggle, unlike the race's tap area.
+// None when it has neither.
+Component* fingerTargetOf(const GameObject& object);
+
 // Pixels, y down from the top left of the screen.
 struct PixelRect {
     float x = 0;

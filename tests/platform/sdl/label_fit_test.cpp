@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/screen_layouts.h"
+#include "windows/accessibility.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using platform::sdl::LabelFit;
 using platform::sdl::PixelRect;
 using platform::sdl::TextFit;
 using screen_layouts::GameScreen;
+using screen_layouts::ScreenAtTextSize;
 using screen_layouts::ScreenRun;
 
 // Texts are measured, never drawn: no renderer is needed.
@@ -115,9 +117,6 @@ std::vector<const platform::GameObject*> iconsBeside(const platform::GameObject&
     return near;
 }
 
-// A screen at a text size in percent.
-using ScreenAtTextSize = std::tuple<GameScreen, int>;
-
 class EveryLabel : public testing::TestWithParam<ScreenAtTextSize> {};
 
 TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
@@ -165,15 +164,10 @@ TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
     }
 }
 
-std::string screenAtTextSizeName(const testing::TestParamInfo<ScreenAtTextSize>& info) {
-    return screen_layouts::testName({std::get<0>(info.param), info.index}) + "_at_" +
-           std::to_string(std::get<1>(info.param));
-}
-
 INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryLabel,
                          testing::Combine(testing::ValuesIn(screen_layouts::gameScreens().begin(),
                                                             screen_layouts::gameScreens().end()),
-                                          testing::Values(100, 150)),
-                         screenAtTextSizeName);
+                                          testing::ValuesIn(starhop::Accessibility::textScales)),
+                         screen_layouts::testNameAtTextSize);
 
 }  // namespace

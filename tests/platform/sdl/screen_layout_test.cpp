@@ -1,17 +1,20 @@
 // Every screen of the game on the phones and tablets it is made for, from a 4:3 tablet to
-// a tall phone with a notch: everything stays on the screen, what a finger presses stays
-// clear of the notch and the home bar, and no two things a finger presses overlap.
+// a tall phone with a notch, in every language and at every text size: everything stays on
+// the screen, what a finger presses stays clear of the notch and the home bar, and no two
+// things a finger presses overlap.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "support/screen_layouts.h"
+#include "windows/accessibility.h"
 
 namespace {
 
 using platform::sdl::PixelRect;
-using screen_layouts::GameScreen;
+using screen_layouts::ScreenAtTextSize;
 using screen_layouts::ScreenRun;
 using screen_layouts::ScreenSize;
 
@@ -22,10 +25,7 @@ bool inside(const PixelRect& inner, const PixelRect& outer) {
            inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
-class EveryScreen : public testing::TestWithParam<GameScreen> {};
-
-TEST_P(EveryScreen, StaysOnScreenAndClearOfTheNotchWithNothingPressedTwice) {
-    const ScreenRun run(GetParam());
+void expectLaidOutWell(const ScreenRun& run) {
     for (const ScreenSize& size : screen_layouts::screenSizes()) {
         SCOPED_TRACE(std::string(size.name));
         const platform::sdl::UiLayout layout = run.layout(size);
@@ -59,9 +59,21 @@ TEST_P(EveryScreen, StaysOnScreenAndClearOfTheNotchWithNothingPressedTwice) {
     }
 }
 
+class EveryScreen : public testing::TestWithParam<ScreenAtTextSize> {};
+
+TEST_P(EveryScreen, StaysOnScreenAndClearOfTheNotchWithNothingPressedTwiceInEveryLanguage) {
+    const auto& [screen, percent] = GetParam();
+    for (std::string_view language : screen_layouts::gameLanguages()) {
+        SCOPED_TRACE(std::string(language));
+        const ScreenRun run(screen, language, screen_layouts::atTextSize(percent));
+        expectLaidOutWell(run);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryScreen,
-                         testing::ValuesIn(screen_layouts::gameScreens().begin(),
-                                           screen_layouts::gameScreens().end()),
-                         screen_layouts::testName);
+                         testing::Combine(testing::ValuesIn(screen_layouts::gameScreens().begin(),
+                                                            screen_layouts::gameScreens().end()),
+                                          testing::ValuesIn(starhop::Accessibility::textScales)),
+                         screen_layouts::testNameAtTextSize);
 
 }  // namespace

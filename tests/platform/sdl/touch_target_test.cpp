@@ -23,14 +23,6 @@ using screen_layouts::ScreenSize;
 
 constexpr float kLeastDp = 48;
 
-const platform::Component* fingerTargetOf(const platform::GameObject& object) {
-    for (const auto& component : object.components())
-        if (dynamic_cast<platform::PointerTarget*>(component.get()) &&
-            !dynamic_cast<platform::TapArea*>(component.get()))
-            return component.get();
-    return nullptr;
-}
-
 // The square of the least size about the middle of what is drawn.
 PixelRect leastSquareAbout(const PixelRect& drawn, float side) {
     return {drawn.x + drawn.w / 2 - side / 2, drawn.y + drawn.h / 2 - side / 2, side, side};
@@ -53,7 +45,7 @@ TEST_P(EveryButton, TakesAFingerOverAtLeast48Dp) {
             // A button scrolled partly out of its view takes fingers where it shows.
             if (element.clipped && !element.clip.contains(element.pixels.x, element.pixels.y))
                 continue;
-            const platform::Component* target = fingerTargetOf(*element.object);
+            const platform::Component* target = platform::sdl::fingerTargetOf(*element.object);
             ASSERT_NE(target, nullptr) << shown.path;
             const PixelRect square = leastSquareAbout(element.pixels, side);
             // Corners, edges' middles and the middle, a hair inside the square.
