@@ -220,7 +220,8 @@ int Session::Parts::start(const RunScreen& screen) {
 Session::Session(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 Session::~Session() = default;
 
-std::unique_ptr<Session> Session::start(const Options& options, RunScreen screen, int& exitCode) {
+std::unique_ptr<Session> Session::start(const Options& options, const RunScreen& screen,
+                                        int& exitCode) {
     auto parts = std::make_unique<Parts>();
     parts->options = options;
     if (!parts->prepare(screen)) {

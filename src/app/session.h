@@ -30,7 +30,8 @@ public:
     // The program's start, the one for every kind of run (session.cpp lists its steps).
     // None, after a message on stderr, when the options name something unusable or the
     // first scene cannot be loaded; then exitCode is what the program returns.
-    static std::unique_ptr<Session> start(const Options& options, RunScreen screen, int& exitCode);
+    static std::unique_ptr<Session> start(const Options& options, const RunScreen& screen,
+                                          int& exitCode);
     ~Session();
 
     platform::Engine& engine();

@@ -37,7 +37,7 @@ ParsedTapper parseTapper(std::string_view text) {
     TapperChoice& choice = parsed.choice;
     const std::vector<std::string_view> parts = splitAtColons(text);
     const std::string_view kind = parts.front();
-    auto fail = [&](std::string why) {
+    auto fail = [&](const std::string& why) {
         parsed.error = "--tapper " + std::string(text) + ": " + why;
         return parsed;
     };

@@ -10,7 +10,7 @@ void CrashlyticsInit::onFirstFrame() {
     platform::DevLog& log = platform::engine().log();
     // The continuation runs on the service's worker thread, possibly after this component
     // and its scene are gone: it holds only the service and the log, which outlive both.
-    reporter.checkDependencies([&reporter, &log](platform::DependencyStatus status) {
+    reporter.checkDependencies([&reporter, &log](const platform::DependencyStatus& status) {
         if (status.available())
             reporter.startReporting();
         else

@@ -20,7 +20,8 @@
 #include "platform/audio/sound_output.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own name, declared here so that this header needs none of SDL's.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace platform::sdl {
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
+
 #include "platform/sdl/frame_painter.h"
 #include "platform/sdl/sdl_draw.h"
 
@@ -70,7 +72,7 @@ Picture OffscreenCanvas::picture() const {
     out.height = surface->h;
     out.pixels.reserve(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
+    for (std::ptrdiff_t y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
+
 namespace platform::sdl {
 
 std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error) {
@@ -22,7 +24,7 @@ std::optional<Picture> readPicture(const std::filesystem::path& file, std::strin
     picture.height = rgba->h;
     picture.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
+    for (std::ptrdiff_t y = 0; y < rgba->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
         std::copy(row, row + rgba->w, picture.pixels.begin() + y * rgba->w);

@@ -12,7 +12,7 @@ constexpr float kLinePiece = 24;
 float kRibbonStep = 0.5f;
 
 Uint8 channel(float value) {
-    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
 void tint(SDL_Texture* texture, Color color) {

@@ -1,6 +1,7 @@
 #include "platform/ui/scroll_view.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform {
 
@@ -19,7 +20,8 @@ float ScrollView::contentHeight() const {
     if (cells == 0)
         return 0;
     const auto perRow = static_cast<std::size_t>(std::max(columns, 1));
-    const auto rows = static_cast<float>((cells + perRow - 1) / perRow);
+    const std::size_t wholeRows = (cells + perRow - 1) / perRow;
+    const auto rows = static_cast<float>(wholeRows);
     return rows * cellSize.y + (rows - 1) * spacing.y;
 }
 
@@ -35,8 +37,9 @@ void ScrollView::ScrollBy(float units) {
 
 Rect ScrollView::cell(std::size_t index) const {
     const int perRow = std::max(columns, 1);
+    const std::size_t rowIndex = index / static_cast<std::size_t>(perRow);
     const auto column = static_cast<float>(index % static_cast<std::size_t>(perRow));
-    const auto row = static_cast<float>(index / static_cast<std::size_t>(perRow));
+    const auto row = static_cast<float>(rowIndex);
     const float gridWidth = perRow * cellSize.x + (perRow - 1) * spacing.x;
     const float left = -gridWidth / 2 + column * (cellSize.x + spacing.x);
     const float top = -row * (cellSize.y + spacing.y);
