@@ -130,10 +130,12 @@ protected:
                                          "--trace",
                                          trace};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(environment_.size() + 1);
         for (std::string& variable : environment_)
             envp.push_back(variable.data());
         envp.push_back(nullptr);

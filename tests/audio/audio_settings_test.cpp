@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "audio/audio_manager.h"
 #include "audio/audio_settings.h"
 #include "platform/audio/audio_source.h"
@@ -13,7 +15,8 @@ using starhop::AudioManager;
 using starhop::AudioSettings;
 
 struct Switches : testing::Test {
-    explicit Switches(std::vector<std::pair<std::string, int>> stored = {}) : run(stored) {}
+    explicit Switches(std::vector<std::pair<std::string, int>> stored = {})
+        : run(std::move(stored)) {}
 
     testing_support::TestEngine run;
     AudioManager* manager = nullptr;

@@ -103,7 +103,7 @@ public:
 
 private:
     static std::filesystem::path copy(const std::filesystem::path& dir) {
-        const std::filesystem::path root = dir / "assets";
+        std::filesystem::path root = dir / "assets";
         std::filesystem::copy(STARHOP_ASSETS_DIR, root, std::filesystem::copy_options::recursive);
         std::ofstream(root / "scenes" / "shop.json") << shopScene().dump(2);
         return root;

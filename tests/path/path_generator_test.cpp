@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -57,6 +58,7 @@ std::vector<PointData> pointTable(int entries) {
 
 std::vector<float> tagsOf(const std::vector<PointData>& table) {
     std::vector<float> tags;
+    tags.reserve(table.size());
     for (const PointData& data : table)
         tags.push_back(data.poitionScatter.x / 0.25f);
     return tags;
@@ -174,7 +176,7 @@ TEST_F(Generation, ShuffledEntriesMoveWithTheirObstacles) {
     });
     const std::vector<PointData> original = pointTable(10);
     for (const PointData& moved : generator->pointDatas) {
-        const auto tag = static_cast<std::size_t>(moved.poitionScatter.x / 0.25f + 0.5f);
+        const auto tag = static_cast<std::size_t>(std::lround(moved.poitionScatter.x / 0.25f));
         EXPECT_EQ(moved.obstacleDatas.size(), original[tag].obstacleDatas.size());
         EXPECT_EQ(moved.poitionScatter.y, original[tag].poitionScatter.y);
     }

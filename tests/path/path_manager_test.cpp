@@ -153,7 +153,7 @@ struct Race : testing::Test {
         racers.emplace_back(&added);
         return added;
     }
-    void setUp() {
+    void placeRacers() {
         path.manager->SubscribeCharactersToEvents(racers);
         path.manager->SetCharactersOnTheStartPoint(racers);
     }
@@ -172,7 +172,7 @@ TEST_F(Race, RacersTakeTheStartSlotsInListOrder) {
     Character& a = racer<starhop::Bot>("Bot1");
     Character& p = racer<starhop::Player>("Player");
     Character& b = racer<starhop::Bot>("Bot2");
-    setUp();
+    placeRacers();
     EXPECT_EQ(a.CurrentStopPointAt, slot(0, 0));
     EXPECT_EQ(p.CurrentStopPointAt, slot(0, 1));
     EXPECT_EQ(b.CurrentStopPointAt, slot(0, 2));
@@ -185,7 +185,7 @@ TEST_F(Race, RacersTakeTheStartSlotsInListOrder) {
 
 TEST_F(Race, ArrivalParksTheRacerOnThePointReachedBoundForTheOneAfter) {
     Character& a = racer<starhop::Bot>("Bot1");
-    setUp();
+    placeRacers();
     hop(a);
     EXPECT_EQ(a.CurrentPointAt, path.points[1]);
     EXPECT_EQ(a.NextPoint, path.points[2]);
@@ -198,7 +198,7 @@ TEST_F(Race, LeavingFreesTheSlotAtOnceForTheNextArrival) {
     Character& a = racer<starhop::Bot>("Bot1");
     Character& b = racer<starhop::Bot>("Bot2");
     Character& c = racer<starhop::Bot>("Bot3");
-    setUp();
+    placeRacers();
     hop(a);
     hop(b);
     hop(a);  // a leaves slot 0 of point 1 while b keeps slot 1
@@ -210,7 +210,7 @@ TEST_F(Race, LeavingFreesTheSlotAtOnceForTheNextArrival) {
 
 TEST_F(Race, LeavingRacerKeepsItsSlotReferenceWhileTheSlotForgetsIt) {
     Character& a = racer<starhop::Bot>("Bot1");
-    setUp();
+    placeRacers();
     a.BeganToMoveToNextWayPoint(a);
     EXPECT_EQ(a.CurrentStopPointAt, slot(0, 0));
     EXPECT_FALSE(slot(0, 0)->IsTaken());
@@ -218,7 +218,7 @@ TEST_F(Race, LeavingRacerKeepsItsSlotReferenceWhileTheSlotForgetsIt) {
 
 TEST_F(Race, RacerOnTheFinishIsParkedThereFirstAndThenDeactivated) {
     Finisher& f = racer<Finisher>("Bot1");
-    setUp();
+    placeRacers();
     hop(f);
     EXPECT_EQ(f.deactivated, 0);
     hop(f);
@@ -231,7 +231,7 @@ TEST_F(Race, RacerOnTheFinishIsParkedThereFirstAndThenDeactivated) {
 TEST_F(Race, OnlyThePlayerGreysOutThePointsItLeaves) {
     Character& bot = racer<starhop::Bot>("Bot1");
     Character& player = racer<starhop::Player>("Player");
-    setUp();
+    placeRacers();
     const platform::Color own = path.points[0]->spriteRenderer->color;
     const platform::Color passed = path.points[0]->inactiveColor;
 
@@ -251,7 +251,7 @@ TEST_F(Race, OnlyThePlayerGreysOutThePointsItLeaves) {
 TEST_F(Race, EveryParkingIsTracedWithRacerPointAndSlot) {
     racer<starhop::Bot>("Bot1");
     Character& p = racer<starhop::Player>("Player");
-    setUp();
+    placeRacers();
     hop(p);
     const auto parks = run.trace.events("park");
     ASSERT_EQ(parks.size(), 3u);

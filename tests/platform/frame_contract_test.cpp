@@ -50,7 +50,7 @@ protected:
     void SetUp() override { journal.clear(); }
 
     // A scene of named objects, each with one probe; "-name" is inactive.
-    void useScene(std::vector<std::string> names) {
+    void useScene(const std::vector<std::string>& names) {
         run->setScenes({"one", "two"}, [names](Engine& engine, int, const std::string&) {
             for (const std::string& name : names) {
                 bool inactive = name[0] == '-';

@@ -121,6 +121,7 @@ std::vector<Pixel> colourMask(const SeenPicture& picture, Pixel centre, int half
 double overlap(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
     auto key = [](const Pixel& p) { return (p.y + 1000) * 4000 + (p.x + 1000); };
     std::vector<int> kb;
+    kb.reserve(b.size());
     for (const Pixel& p : b)
         kb.push_back(key(p));
     std::sort(kb.begin(), kb.end());
@@ -128,6 +129,7 @@ double overlap(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
     for (int sy = -2; sy <= 2; ++sy)
         for (int sx = -2; sx <= 2; ++sx) {
             std::vector<int> ka;
+            ka.reserve(a.size());
             for (const Pixel& p : a)
                 ka.push_back(key({p.x + sx, p.y + sy}));
             std::sort(ka.begin(), ka.end());

@@ -42,7 +42,8 @@ public:
         b2FixtureDef fixtureDef;
         fixtureDef.shape = &circle;
         fixtureDef.isSensor = true;
-        fixtureDef.userData.pointer = static_cast<uintptr_t>(owner * 32 + layer);
+        fixtureDef.userData.pointer =
+            static_cast<uintptr_t>(owner) * 32 + static_cast<uintptr_t>(layer);
         body->CreateFixture(&fixtureDef);
         return body;
     }
@@ -121,7 +122,8 @@ TEST(PhysicsWorldAgainstBox2D, EveryContactAndEveryRayAgreeOverAThousandSteps) {
 
     std::vector<Mover> movers;
     for (int i = 0; i < 40; ++i) {
-        const Vec2 point{4 * unit(random) - 2, 3.0f * (i / 2)};
+        const int row = i / 2;
+        const Vec2 point{4 * unit(random) - 2, 3.0f * row};
         movers.push_back({i,
                           false,
                           point,
