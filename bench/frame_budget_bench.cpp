@@ -53,8 +53,13 @@ struct RacingRun : bench::BenchRace {
     explicit RacingRun(fs::path assetsDir, int finishedRaces)
         : BenchRace(std::move(assetsDir), finishedRaces, true), racesBeforeEach(finishedRaces) {}
 
-    bool racing() const {
-        return starhop::GameController::isStarted.get() && engine->timeScale() == 1;
+    // The start flag of the race before stays up until the new scene's first frame, so a
+    // race is only raced once this scene has shown its start screen.
+    bool racing() {
+        if (!starhop::GameController::isStarted.get())
+            startScreenOfLoad = engine->sceneLoads();
+        return startScreenOfLoad == engine->sceneLoads() &&
+               starhop::GameController::isStarted.get() && engine->timeScale() == 1;
     }
 
     // One racing frame, timed, with its heap allocations counted.
@@ -82,6 +87,7 @@ struct RacingRun : bench::BenchRace {
     }
 
     int racesBeforeEach;
+    std::uint64_t startScreenOfLoad = 0;
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
     double seconds = 0;  // of the timed frames
@@ -127,7 +133,7 @@ void lengthenPath(const bench::AssetsCopy& copy, int points) {
             longer.push_back(shipped[1 + i % (shipped.size() - 1)]);
         fields["pointDatas"] = longer;
         fields["minPoints"] = points;
-        fields["maxPoints"] = points;
+        fields["maxPoints"] = points + 1;  // the upper bound is left out
     });
 }
 
