@@ -61,9 +61,11 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    Vec3 scale = lossyScale();
-    Vec3 v = rotateZ(world - position(), -rotationZ());
-    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    const World& w = this->world();
+    const Vec3 scale = w.scale;
+    const Vec3 v = rotateZ(world - w.position, -w.rotationZ);
+    // A scale of 1, nearly always, divides by nothing; a / 1 is a to the bit.
+    auto divide = [](float a, float b) { return b == 0 ? 0.0f : b == 1 ? a : a / b; };
     return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
 }
 

@@ -39,18 +39,25 @@ bool RoutineScheduler::due(const Entry& entry) const {
 }
 
 bool RoutineScheduler::resume(Entry& entry) {
-    Routine::Handle handle = entry.handle;
-    // Starting a routine from inside this one may move the entry list, so the entry is
-    // not touched again until the routine has suspended.
+    if (!runUntilWait(entry.handle))
+        return false;
+    noteWait(entry);
+    return true;
+}
+
+bool RoutineScheduler::runUntilWait(Routine::Handle handle) {
     handle.resume();
     if (handle.done()) {
         handle.destroy();
         return false;
     }
-    const WaitState& wait = handle.promise().wait;
+    return true;
+}
+
+void RoutineScheduler::noteWait(Entry& entry) const {
+    const WaitState& wait = entry.handle.promise().wait;
     entry.waitFrame = clock_.frame;
     entry.waitBegan = wait.kind == WaitKind::RealSeconds ? clock_.realTime : clock_.scaledTime;
-    return true;
 }
 
 void RoutineScheduler::resumeDue() {
@@ -58,23 +65,29 @@ void RoutineScheduler::resumeDue() {
     resuming_ = true;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Entry* entry = &entries_[i];
-        if (!entry->handle)
+        Entry& entry = entries_[i];
+        if (!entry.handle)
             continue;
-        if (*entry->stopped || entry->ownerLife.expired()) {
-            entry->handle.destroy();
-            entry->handle = {};
+        if (*entry.stopped || entry.ownerLife.expired()) {
+            entry.handle.destroy();
+            entry.handle = {};
             continue;
         }
-        if (!due(*entry))
+        if (!due(entry))
             continue;
-        Entry moved = std::move(*entry);
-        entry->handle = {};
-        bool alive = resume(moved);
-        if (alive && !*moved.stopped)
-            entries_[i] = std::move(moved);
-        else if (alive)
-            moved.handle.destroy();
+        // A routine that starts another may move the list, so its entry is found again by
+        // its place once it has suspended.
+        const Routine::Handle handle = entry.handle;
+        const bool alive = runUntilWait(handle);
+        Entry& resumed = entries_[i];
+        if (!alive) {
+            resumed.handle = {};
+        } else if (*resumed.stopped) {
+            handle.destroy();
+            resumed.handle = {};
+        } else {
+            noteWait(resumed);
+        }
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
     resuming_ = false;

@@ -134,6 +134,10 @@ private:
     bool due(const Entry& entry) const;
     // Resumes once; false when the routine has ended.
     bool resume(Entry& entry);
+    // Runs the routine up to its next wait; false when it has ended (and is destroyed).
+    static bool runUntilWait(Routine::Handle handle);
+    // The wait it suspended on begins now.
+    void noteWait(Entry& entry) const;
 
     const Clock& clock_;
     std::vector<Entry> entries_;

@@ -14,14 +14,23 @@ const platform::Sprite* ColorBlindMark::Of(const platform::GameObject& racer) {
 }
 
 void ColorBlindMark::onLateFrame() {
-    auto* picture = getComponent<platform::SpriteRenderer>();
-    if (!picture)
+    if (!picture_)
+        picture_ = getComponent<platform::SpriteRenderer>();
+    if (!picture_)
         return;
     const platform::GameObject* parent = transform().parent();
-    const auto* parentPicture = parent ? parent->getComponent<platform::SpriteRenderer>() : nullptr;
-    picture->visible =
+    if (parent != parentSeen_ || !parentPicture_) {
+        parentSeen_ = parent;
+        parentPicture_ = parent ? parent->getComponent<platform::SpriteRenderer>() : nullptr;
+    }
+    const platform::SpriteRenderer* parentPicture = parentPicture_.get();
+    picture_->visible =
         Accessibility::colorBlindAssistShown && (!parentPicture || parentPicture->visible);
-    transform().setRotationZ(0);
+    // Upright is the parent's turn undone. Most marks stand so already (an obstacle never
+    // turns), and setting the rotation they have would only make their world values stale.
+    const float upright = parent ? 0.0f - parent->transform().rotationZ() : 0.0f;
+    if (transform().localRotationZ() != upright)
+        transform().setLocalRotationZ(upright);
 }
 
 }  // namespace starhop

@@ -8,7 +8,12 @@
 // racer's icon in the shape of its mark (MiniMap).
 
 #include "platform/component.h"
+#include "platform/ref.h"
 #include "platform/scene/sprite.h"
+
+namespace platform {
+class SpriteRenderer;
+}
 
 namespace starhop {
 
@@ -19,6 +24,13 @@ public:
 
 protected:
     void onLateFrame() override;
+
+private:
+    // Every obstacle carries a mark, so the pictures are looked up once, not every frame; the
+    // parent's again whenever the mark finds itself under another object.
+    platform::SpriteRenderer* picture_ = nullptr;  // on the mark's own object, which owns it
+    const platform::GameObject* parentSeen_ = nullptr;
+    platform::Ref<platform::SpriteRenderer> parentPicture_;
 };
 
 }  // namespace starhop

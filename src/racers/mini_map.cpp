@@ -23,7 +23,8 @@ MiniMap* theMap() {
 CharacterIcon::CharacterIcon(Character& racer, platform::GameObject& iconObject)
     : owner(&racer),
       icon(&iconObject),
-      rectTr(iconObject.getComponent<platform::RectTransform>()) {}
+      rectTr(iconObject.getComponent<platform::RectTransform>()),
+      image(iconObject.getComponent<platform::Image>()) {}
 
 void MiniMap::onCreated() {
     instance = this;
@@ -35,7 +36,7 @@ void MiniMap::onLateFrame() {
     const bool marked = Accessibility::colorBlindAssistShown;
     for (const CharacterIcon& entry : characterIcons) {
         const Character* owner = entry.owner.get();
-        auto* image = entry.icon ? entry.icon->getComponent<platform::Image>() : nullptr;
+        platform::Image* image = entry.image.get();
         if (!owner || !image)
             continue;
         const platform::Sprite* mark = marked ? ColorBlindMark::Of(owner->gameObject()) : nullptr;

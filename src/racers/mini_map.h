@@ -28,6 +28,7 @@ struct CharacterIcon {
     platform::Ref<Character> owner;
     platform::Ref<platform::GameObject> icon;
     platform::Ref<platform::RectTransform> rectTr;  // the icon's own
+    platform::Ref<platform::Image> image;           // the icon's own, coloured and shaped
 };
 
 class MiniMap : public platform::Component {
