@@ -31,6 +31,10 @@ LabelFit fitLabel(TextMeasure& texts, const Engine& engine, const UiLayout& layo
     label.fit = texts.fit(text->text, pixels(text->fontSize), pixels(text->floorSize()),
                           static_cast<int>(std::floor(label.box.w / label.stretch)),
                           static_cast<int>(std::floor(label.box.h / label.stretch)), engine.log());
+    const float w = static_cast<float>(label.fit.width) * label.stretch;
+    const float h = static_cast<float>(label.fit.height) * label.stretch;
+    const float top = text->fromTop ? label.box.y : label.box.y + (label.box.h - h) / 2;
+    label.drawn = {label.box.x + (label.box.w - w) / 2, top, w, h};
     return label;
 }
 

@@ -45,6 +45,9 @@ struct LabelFit {
     PixelRect box;
     float stretch = 1;
     TextFit fit;
+    // Where the text is drawn: across the middle of the box, and down its middle or from
+    // its top.
+    PixelRect drawn;
 };
 
 // The fit of the element's text, its sizes times `textScale` (1 for the normal size); none

@@ -126,7 +126,7 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const float k = label.stretch;
     const float w = picture.width * k;
     const float h = picture.height * k;
-    const SDL_FPoint centre{label.box.x + label.box.w / 2, label.box.y + label.box.h / 2};
+    const SDL_FPoint centre{label.drawn.x + label.drawn.w / 2, label.drawn.y + label.drawn.h / 2};
     const Color color = times(text->color, tint);
     const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
     drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,

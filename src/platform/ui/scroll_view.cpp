@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/engine.h"
+
 namespace platform {
 
 std::size_t ScrollView::cellCount() const {
@@ -15,6 +17,13 @@ std::size_t ScrollView::cellCount() const {
         [](const GameObject* child) { return child->activeSelf() && !child->destroyRequested(); }));
 }
 
+Vec2 ScrollView::shownCellSize() const {
+    if (!cellsOfText)
+        return cellSize;
+    const float scale = gameObject().engine().presentation().textScale;
+    return {cellSize.x, cellSize.y * scale * scale};
+}
+
 float ScrollView::contentHeight() const {
     const std::size_t cells = cellCount();
     if (cells == 0)
@@ -22,7 +31,7 @@ float ScrollView::contentHeight() const {
     const auto perRow = static_cast<std::size_t>(std::max(columns, 1));
     const std::size_t wholeRows = (cells + perRow - 1) / perRow;
     const auto rows = static_cast<float>(wholeRows);
-    return rows * cellSize.y + (rows - 1) * spacing.y;
+    return rows * shownCellSize().y + (rows - 1) * spacing.y;
 }
 
 float ScrollView::maxScroll() const {
@@ -37,13 +46,14 @@ void ScrollView::ScrollBy(float units) {
 
 Rect ScrollView::cell(std::size_t index) const {
     const int perRow = std::max(columns, 1);
+    const Vec2 size = shownCellSize();
     const std::size_t rowIndex = index / static_cast<std::size_t>(perRow);
     const auto column = static_cast<float>(index % static_cast<std::size_t>(perRow));
     const auto row = static_cast<float>(rowIndex);
-    const float gridWidth = perRow * cellSize.x + (perRow - 1) * spacing.x;
-    const float left = -gridWidth / 2 + column * (cellSize.x + spacing.x);
-    const float top = -row * (cellSize.y + spacing.y);
-    return {left, top - cellSize.y, left + cellSize.x, top};
+    const float gridWidth = perRow * size.x + (perRow - 1) * spacing.x;
+    const float left = -gridWidth / 2 + column * (size.x + spacing.x);
+    const float top = -row * (size.y + spacing.y);
+    return {left, top - size.y, left + size.x, top};
 }
 
 }  // namespace platform

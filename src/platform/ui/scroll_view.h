@@ -3,7 +3,8 @@
 // in a grid from the top down, `columns` cells of `cellSize` per row, `spacing` apart, the
 // grid centred across the content. Each child hangs in its cell as in a parent rectangle.
 // The backend clips the content to the view's rectangle and scrolls it by the wheel and by
-// a drag. The view's own RectTransform gives the height that is seen.
+// a drag. The view's own RectTransform gives the height that is seen. A text in a cell stands
+// at its top, as a page reads.
 
 #include <cstddef>
 
@@ -20,6 +21,9 @@ public:
     int columns = 1;
     Vec2 cellSize{200, 200};
     Vec2 spacing{0, 0};
+    // A view of long texts (the privacy policy): its cells grow taller with the player's
+    // text size by its square, as a wrapped text does, its lines both taller and more.
+    bool cellsOfText = false;
 
     // How far the content is scrolled down, in reference units: 0 shows its top.
     float scrollPosition() const { return scroll_; }
@@ -36,6 +40,8 @@ public:
 
 private:
     std::size_t cellCount() const;
+    // The cell's size at the player's text size.
+    Vec2 shownCellSize() const;
 
     float scroll_ = 0;
 };

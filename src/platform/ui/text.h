@@ -21,6 +21,9 @@ public:
     int minFontSize = 0;
     // Reference units kept free at the left (x) and the right (y) end of the rectangle.
     Vec2 margins{0, 0};
+    // The text stands at the top of its box, as a page reads (a long text in a scroll
+    // view), rather than in its middle.
+    bool fromTop = false;
 
     int floorSize() const { return minFontSize > 0 ? minFontSize : (fontSize * 3 + 4) / 5; }
 };

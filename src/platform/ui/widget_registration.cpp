@@ -65,6 +65,7 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("fontSize", &Text::fontSize)
         .field("minFontSize", &Text::minFontSize)
         .field("margins", &Text::margins)
+        .field("fromTop", &Text::fromTop)
         .check([](const Text& text) -> Refusal {
             // The font is rendered at this size; a screen is about 2000 points high.
             constexpr int kLargestFont = 1000;
@@ -92,6 +93,7 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("columns", &ScrollView::columns)
         .field("cellSize", &ScrollView::cellSize)
         .field("spacing", &ScrollView::spacing)
+        .field("cellsOfText", &ScrollView::cellsOfText)
         .operation("ScrollToTop", &ScrollView::ScrollToTop)
         .check(refuseScrollView);
     registry.component<Toggle>("Toggle")

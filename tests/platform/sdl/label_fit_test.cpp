@@ -137,15 +137,10 @@ TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
                 if (fit.fit.pixelSize == 0)
                     continue;
                 const auto& text = label.element->object->getComponent<platform::Text>()->text;
-                const float w = fit.fit.width * fit.stretch;
-                const float h = fit.fit.height * fit.stretch;
-                const PixelRect drawn{fit.box.x + (fit.box.w - w) / 2,
-                                      fit.box.y + (fit.box.h - h) / 2, w, h};
-                // A scrolled text is as long as it is; the view shows it a part at a time.
-                const PixelRect room = label.element->clipped
-                                           ? PixelRect{fit.box.x, drawn.y, fit.box.w, drawn.h}
-                                           : fit.box;
-                EXPECT_TRUE(inside(drawn, room))
+                const PixelRect& drawn = fit.drawn;
+                // A scrolled text's box is its cell, as far as its view scrolls: what spills
+                // out of it is never seen either.
+                EXPECT_TRUE(inside(drawn, fit.box))
                     << label.path << " \"" << text << "\" drawn at "
                     << screen_layouts::describe(drawn) << " (" << fit.fit.pixelSize
                     << " px) spills out of " << screen_layouts::describe(fit.box);

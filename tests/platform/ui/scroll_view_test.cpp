@@ -102,6 +102,19 @@ TEST_F(Grid, ScrollToTopShowsTheFirstRowAgain) {
     EXPECT_FLOAT_EQ(view->scrollPosition(), 0);
 }
 
+// At 150 % a wrapped text's lines are half as tall again and half as many again.
+TEST_F(Grid, CellsOfTextGrowWithTheSquareOfTheTextSizeAndOthersKeepTheirSize) {
+    build(3, 1);
+    run->presentation().textScale = 1.5f;
+    EXPECT_FLOAT_EQ(view->contentHeight(), 940);
+    view->cellsOfText = true;
+    EXPECT_FLOAT_EQ(view->contentHeight(), 3 * 675 + 2 * 20);
+    const Rect second = view->cell(1);
+    EXPECT_FLOAT_EQ(second.yMax, -695);
+    EXPECT_FLOAT_EQ(second.yMin, -1370);
+    EXPECT_FLOAT_EQ(second.xMax - second.xMin, 200);
+}
+
 TEST_F(Grid, ContentThatFitsDoesNotScroll) {
     build(3, 3);
     view->ScrollBy(50);
