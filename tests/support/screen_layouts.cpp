@@ -14,6 +14,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
+#include "promo/brivane_ads_ui.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
 #include "racers/player.h"
@@ -51,6 +52,16 @@ void startRace(ScreenRun& run) {
     run.settle();  // the connecting window goes
 }
 
+// The cross-promotion service's answer as it comes: a caption, a link and a picture that
+// a run without a web service cannot fetch, so the start screen shows the scene's own
+// picture with the advertising marker, as a phone does when the download fails.
+void offerCame(ScreenRun& run) {
+    starhop::BrivaneAdsUI::dataWWW =
+        R"({"caption": "Orbit Rush: race the comets", "url": "https://example.com/orbit",)"
+        R"( "image": "https://example.com/orbit.png"})";
+    run.settle();
+}
+
 const GameScreen kScreens[] = {
     {"start screen", [](ScreenRun&) {}},
     {"shop", [](ScreenRun& run) { run.press("Window.Open"); }},
@@ -66,7 +77,11 @@ const GameScreen kScreens[] = {
          run.press("Rate.Open");
          run.press("Rate.OnClickStar");  // the first star
      }},
-    {"offer", [](ScreenRun& run) { run.press("BrivaneAdsUI.Open"); }},
+    {"offer",
+     [](ScreenRun& run) {
+         offerCame(run);
+         run.press("BrivaneAdsUI.Open");
+     }},
     {"privacy on the first start", [](ScreenRun&) {}, true, true},
     {"privacy reopened",
      [](ScreenRun& run) {
@@ -106,6 +121,7 @@ const GameScreen kScreens[] = {
          win.OnWin(0);
          win.Open();
      }},
+    {"start screen with an offer", offerCame},
 };
 
 // The notch of a phone of 390×844 points, three pixels a point (47 and 34 points); the
