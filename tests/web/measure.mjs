@@ -1,10 +1,16 @@
-// The browser build's figures, printed, never asserted (speed is no test):
+// The browser build's figures and the desktop start's, printed, never asserted (speed is
+// no test):
 //   - the frame cost of a long untraced headless run in the page against the native runner,
 //     each timing its own frames inside its own process (the runner's --frame-time);
 //   - what a phone downloads before the first frame, compressed as a web server would;
-//   - page open to the first drawn frame in headless Chromium, from a local server.
+//   - page open to the first drawn frame in headless Chromium, from a local server;
+//   - the desktop window's start under Xvfb, a machine without a graphics card: its peak
+//     memory and the time to its first frame (the developer log's line), and the renderer.
 //
 //     node tests/web/measure.mjs      (after scripts/test-web has built everything)
+//
+// STARHOP_WEB_DIR measures another build of the page; STARHOP_MEASURE_RACES and
+// STARHOP_MEASURE_RUNS change the length of the frame runs and how many there are.
 
 import { execFile } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -16,8 +22,13 @@ import {
   launchBrowser, nativeBin, openPage, playedBefore, query, servePage, waitFor, webDir,
 } from "./support.mjs";
 
-// Twenty races, the same on both sides: the shuffle of the later races follows a seed too.
-const race = { seed: 3, "shuffle-seed": 3, autoplay: 1, races: 20, "frame-time": 1, set: playedBefore };
+const run = promisify(execFile);
+
+// A hundred races, the same on both sides: the shuffle of the later races follows a seed too.
+// Long enough that the first race's start, with its first reads of every file, weighs little.
+const races = Number(process.env.STARHOP_MEASURE_RACES ?? 100);
+const runs = Number(process.env.STARHOP_MEASURE_RUNS ?? 7);
+const race = { seed: 3, "shuffle-seed": 3, autoplay: 1, races, "frame-time": 1, set: playedBefore };
 const flags = new Set(["autoplay", "frame-time"]);
 
 function nativeArgs(options) {
@@ -49,10 +60,14 @@ function frameTime(text, where) {
 }
 
 const site = await servePage();
-const browser = await launchBrowser();
+// Warmed: Chromium first runs WebAssembly through its quick baseline compiler and swaps in
+// the optimised code function by function as it gets hot, which takes longer than a short
+// run lasts. Compiled optimised before main, the page runs the code that a player's
+// page runs after its first seconds, as the native runner runs its compiled code.
+const warmed = await launchBrowser(["--js-flags=--no-liftoff --no-wasm-tier-up --no-wasm-lazy-compilation"]);
 
 async function pageRun(options) {
-  const { page, context } = await openPage(browser, site.base, query({ headless: 1, "memory-store": 1, ...options }));
+  const { page, context } = await openPage(warmed, site.base, query({ headless: 1, "memory-store": 1, ...options }));
   await waitFor(page, () => window.starhopEnded !== null, undefined, 300000);
   const log = await page.evaluate(() => window.starhopLog.join("\n"));
   await context.close();
@@ -60,26 +75,33 @@ async function pageRun(options) {
 }
 
 async function nativeRun(options) {
-  const { stderr } = await promisify(execFile)(nativeBin, nativeArgs(options), { maxBuffer: 1 << 28 });
+  const { stderr } = await run(nativeBin, nativeArgs(options), { maxBuffer: 1 << 28 });
   return frameTime(stderr, "the native runner");
 }
 
+// Alternating, and each page run set against the native run beside it: the machine's load
+// comes and goes over seconds, and a pair shares it.
 const pageUs = [];
 const nativeUs = [];
+const ratios = [];
 let frames = 0;
-for (let i = 0; i < 7; ++i) {
+for (let i = 0; i < runs; ++i) {
   const inPage = await pageRun(race);
   const native = await nativeRun(race);
   if (inPage.frames !== native.frames) throw new Error(`the page ran ${inPage.frames} frames, the runner ${native.frames}`);
   frames = native.frames;
   pageUs.push(inPage.us);
   nativeUs.push(native.us);
+  ratios.push(inPage.us / native.us);
 }
+await warmed.close();
 const us = (n) => n.toFixed(2) + " µs";
-console.log(`frame cost of ${frames} untraced headless frames (20 races), timed inside each process, 7 alternating runs:` +
+console.log(`frame cost of ${frames} untraced headless frames (${races} races), timed inside each process, ${runs} alternating runs:` +
   ` page ${us(least(pageUs))} least, ${us(median(pageUs))} median; native ${us(least(nativeUs))} least,` +
   ` ${us(median(nativeUs))} median; ${(least(pageUs) / least(nativeUs)).toFixed(2)}x least,` +
-  ` ${(median(pageUs) / median(nativeUs)).toFixed(2)}x median`);
+  ` ${(median(pageUs) / median(nativeUs)).toFixed(2)}x median, ${median(ratios).toFixed(2)}x median of the pairs`);
+
+const browser = await launchBrowser();
 
 // What the page asks for before its first frame; the CJK font only for its languages.
 let gzip = 0;
@@ -110,3 +132,22 @@ console.log(`page open to first drawn frame, headless Chromium, local server, ne
 
 await browser.close();
 site.server.close();
+
+// The desktop window's start on a machine without a graphics card, this one under Xvfb:
+// the peak memory that /usr/bin/time reports and the first frame that the log tells of.
+const desktop = { rss: [], first: [] };
+let renderer = "";
+for (let i = 0; i < 5; ++i) {
+  const { stderr } = await run("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/time", "-v",
+    nativeBin, "--memory-store", "--frames", "1"]);
+  const rss = /Maximum resident set size \(kbytes\): (\d+)/.exec(stderr);
+  const first = /the first frame is shown ([\d.]+) s/.exec(stderr);
+  if (!rss || !first) throw new Error(`the window's start printed no peak memory or first frame:\n${stderr}`);
+  desktop.rss.push(Number(rss[1]) / 1024);
+  desktop.first.push(Number(first[1]));
+  renderer = /window: drawing with ([^\n]+)/.exec(stderr)?.[1] ?? renderer;
+}
+const mibs = (n) => n.toFixed(1) + " MiB";
+console.log(`desktop start under Xvfb, ${renderer || "renderer not logged"}, 5 runs:` +
+  ` peak memory ${mibs(least(desktop.rss))} least, ${mibs(median(desktop.rss))} median;` +
+  ` first frame ${least(desktop.first).toFixed(2)} s least, ${median(desktop.first).toFixed(2)} s median`);

@@ -101,11 +101,12 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (Debian's package chromium; or set STARHOP_CHROMIUM)");
 }
 
-export async function launchBrowser() {
+// `extraArgs`: switches of Chromium's own for one browser, V8's flags for one (measure.mjs).
+export async function launchBrowser(extraArgs = []) {
   const args = [
     "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-    "--autoplay-policy=no-user-gesture-required",
+    "--autoplay-policy=no-user-gesture-required", ...extraArgs,
   ];
   // Chromium refuses to start as root with its sandbox; our users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");

@@ -390,13 +390,18 @@ void GameScreen::draw(const Engine& engine) {
     Parts& p = *parts_;
     p.painter->observe(engine);
     p.repaint(engine);
-    if (std::exchange(p.firstFrame, false))
+    if (std::exchange(p.firstFrame, false)) {
         if (const std::optional<double> age = processAgeSeconds()) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.2f", *age);
             engine.log().info(std::string("window: the first frame is shown ") + seconds +
                               " s after the program started");
         }
+        // Which renderer the window took: OpenGL on a graphics card, software without one.
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(p.renderer, &info) == 0)
+            engine.log().info(std::string("window: drawing with the ") + info.name + " renderer");
+    }
     // Keys type only while a field has the keyboard; SDL would otherwise turn every key
     // into text, and a phone shows its keyboard while text input is on.
     const bool typing = engine.input().typingField() != nullptr;
