@@ -13,6 +13,7 @@ namespace promo {
 namespace {
 
 constexpr std::size_t kHugeBytes = std::size_t{2} << 20;
+constexpr std::size_t kHugeBlockBytes = std::size_t{64} << 10;
 constexpr std::uint32_t kEnormousSide = 20000;
 
 std::uint32_t crc32(std::string_view bytes) {
@@ -186,7 +187,7 @@ void PromoServer::route() {
                                                          sink.done();
                                                          return true;
                                                      }
-                                                     const std::string block(64 * 1024, ' ');
+                                                     const std::string block(kHugeBlockBytes, ' ');
                                                      *sent += block.size();
                                                      return sink.write(block.data(), block.size());
                                                  });
