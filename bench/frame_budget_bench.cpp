@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,9 @@ BENCHMARK(BM_PlainBox2DFrame)
 
 // The autoplayed race, race after race, each with the same number of races finished
 // before it; frames in which it is not being raced (the start screen, the connecting
-// window, the windows that end a race, scene loads) are run but not timed.
+// window, the windows that end a race, scene loads) are run but not timed. The heap
+// allocations are counted over the steady frames, those that neither begin nor end a race,
+// from the second race on: the first fills the lists that the engine keeps between frames.
 struct RacingRun : bench::BenchRace {
     explicit RacingRun(fs::path assetsDir, int finishedRaces)
         : BenchRace(std::move(assetsDir), finishedRaces, true), racesBeforeEach(finishedRaces) {}
@@ -64,30 +67,42 @@ struct RacingRun : bench::BenchRace {
 
     // One racing frame, timed, with its heap allocations counted.
     void timeRacingFrame(benchmark::State& state) {
-        while (!racing()) {
-            // A finish counts one more; the next race is to be the same race again.
-            store.setInt("saveKey_winkatka", racesBeforeEach);
-            frame();
+        if (!inRace) {
+            while (!inRace) {
+                // A finish counts one more; the next race is to be the same race again.
+                store.setInt("saveKey_winkatka", racesBeforeEach);
+                frame();
+                inRace = racing();
+            }
+            ++races;
         }
         const std::uint64_t before = bench::allocationCount();
         const Clock::time_point start = Clock::now();
         frame();
         const Clock::time_point end = Clock::now();
-        const std::uint64_t made = bench::allocationCount() - before;
-        allocations += made;
-        allocatingFrames += made > 0;
+        inRace = racing();
+        if (inRace && races > 1) {
+            const std::uint64_t made = bench::allocationCount() - before;
+            ++steadyFrames;
+            allocations += made;
+            allocatingFrames += made > 0;
+        }
         seconds += std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 
     void report(benchmark::State& state) const {
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+        state.counters["allocs/frame"] =
+            static_cast<double>(allocations) /
+            static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
         state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
     }
 
     int racesBeforeEach;
     std::uint64_t startScreenOfLoad = 0;
+    bool inRace = false;
+    int races = 0;  // begun
+    std::int64_t steadyFrames = 0;
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
     double seconds = 0;  // of the timed frames

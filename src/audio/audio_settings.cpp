@@ -7,10 +7,11 @@
 namespace starhop {
 namespace {
 
-std::string keyOf(AudioSettings::AudioType type) {
-    std::string key(AudioSettings::saveKeyPrefix);
-    key += type == AudioSettings::AudioType::music ? "music" : "sound";
-    return key;
+// Made once: the sound's key is read at every hop.
+const std::string& keyOf(AudioSettings::AudioType type) {
+    static const std::string music = std::string(AudioSettings::saveKeyPrefix) + "music";
+    static const std::string sound = std::string(AudioSettings::saveKeyPrefix) + "sound";
+    return type == AudioSettings::AudioType::music ? music : sound;
 }
 
 bool storedOn(const std::string& key) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kept_records.h"
+
 namespace platform {
 
 // The device languages a phone reports, by their English names.
@@ -62,7 +64,7 @@ public:
     std::string appId = "com.starhop.game";
     std::vector<std::string> openedUrls;
     std::vector<std::string> toasts;
-    std::vector<int> vibrations;     // milliseconds; not traced
+    std::vector<int> vibrations;     // milliseconds, the newest; not traced
     std::vector<bool> screenKeptOn;  // each ask, in order; not traced
     bool reducedMotion = false;
     bool moreContrast = false;
@@ -72,7 +74,10 @@ public:
     bool prefersMoreContrast() const override { return moreContrast; }
     std::string applicationIdentifier() const override { return appId; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
-    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    void vibrate(int milliseconds) override {
+        vibrations.push_back(milliseconds);
+        keepNewest(vibrations);
+    }
     void keepScreenOn(bool on) override { screenKeptOn.push_back(on); }
     std::function<void(const std::string&)> onToast;  // the runner's trace listens
 

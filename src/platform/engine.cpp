@@ -171,11 +171,16 @@ void Engine::activateTree(GameObject& object) {
     wake(object);
     if (!alive)
         return;
-    std::vector<Ref<GameObject>> children(object.transform_.children_.begin(),
-                                          object.transform_.children_.end());
-    for (Ref<GameObject>& child : children)
-        if (child)
+    // The children as they stand now, held at the end of one list kept for every level
+    // (a waking component may destroy or add children).
+    const std::size_t from = wakingChildren_.size();
+    wakingChildren_.insert(wakingChildren_.end(), object.transform_.children_.begin(),
+                           object.transform_.children_.end());
+    const std::size_t to = wakingChildren_.size();
+    for (std::size_t i = from; i < to; ++i)
+        if (GameObject* child = wakingChildren_[i].get())
             activateTree(*child);
+    wakingChildren_.resize(from);
 }
 
 void Engine::destroy(GameObject& object) {
@@ -197,8 +202,15 @@ void Engine::keepAlive(GameObject& object) {
 }
 
 void Engine::destroyTree(GameObject& object) {
-    for (GameObject* child : std::vector<GameObject*>(object.transform_.children_))
-        destroyTree(*child);
+    // The children as they stand now go first, each taking itself out of the list; they are
+    // held at the end of one list kept for every level, so that a death costs no allocation.
+    const std::size_t from = dyingChildren_.size();
+    dyingChildren_.insert(dyingChildren_.end(), object.transform_.children_.begin(),
+                          object.transform_.children_.end());
+    const std::size_t to = dyingChildren_.size();
+    for (std::size_t i = from; i < to; ++i)
+        destroyTree(*dyingChildren_[i]);
+    dyingChildren_.resize(from);
     for (auto& component : object.components_) {
         if (!component->created_)
             continue;
@@ -342,17 +354,16 @@ void Engine::stepPhysics() {
     if (found.empty())
         return;
     // A contact handler may destroy the other party of a later contact.
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> contacts;
-    contacts.reserve(found.size());
     for (const TriggerContact& contact : found)
-        contacts.emplace_back(static_cast<Collider2D*>(contact.ownerA),
-                              static_cast<Collider2D*>(contact.ownerB));
-    for (auto& [a, b] : contacts) {
+        contacts_.emplace_back(static_cast<Collider2D*>(contact.ownerA),
+                               static_cast<Collider2D*>(contact.ownerB));
+    for (auto& [a, b] : contacts_) {
         if (a && b)
             a->reportContact(*b);
         if (a && b)
             b->reportContact(*a);
     }
+    contacts_.clear();
 }
 
 void Engine::runFrame(double realDelta) {
@@ -406,11 +417,11 @@ void Engine::runFrame(double realDelta) {
 }
 
 void Engine::finishDestructions() {
-    std::vector<Ref<GameObject>> queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (Ref<GameObject>& ref : queue)
+    destroying_.swap(destroyQueue_);
+    for (Ref<GameObject>& ref : destroying_)
         if (GameObject* object = ref.get())
             destroyTree(*object);
+    destroying_.clear();
     compactComponentLists();
 }
 

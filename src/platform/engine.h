@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -105,16 +106,26 @@ public:
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (GameObject* root : roots_) {
-            auto part = root->getComponentsInChildren<T>(includeInactive);
-            found.insert(found.end(), part.begin(), part.end());
-        }
+        forEachComponent<T>([&](T& typed) { found.push_back(&typed); }, includeInactive);
         return found;
     }
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        auto all = findComponents<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* first = nullptr;
+        forEachComponent<T>(
+            [&](T& typed) {
+                if (!first)
+                    first = &typed;
+            },
+            includeInactive);
+        return first;
+    }
+    // The same walk without a list, for the frame's lookups; `visit` must leave the
+    // hierarchy as it is.
+    template <class T, class Visit>
+    void forEachComponent(const Visit& visit, bool includeInactive = false) const {
+        for (const GameObject* root : roots_)
+            root->forEachComponentInChildren<T>(visit, includeInactive);
     }
 
     // Scenes.
@@ -187,6 +198,14 @@ private:
     std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
     std::vector<Collider2D*> colliders_;
     std::vector<Ref<GameObject>> destroyQueue_;
+    // The queue while its objects go (those they destroy wait for the next frame), and the
+    // children of the objects going; both kept between frames.
+    std::vector<Ref<GameObject>> destroying_;
+    std::vector<GameObject*> dyingChildren_;
+    // Kept between frames as well: the children of the objects waking, and the contacts of
+    // the frame's physics step as their handlers hear them.
+    std::vector<Ref<GameObject>> wakingChildren_;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> contacts_;
     bool compactComponents_ = false;
 
     std::vector<std::string> sceneNames_;

@@ -133,8 +133,20 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        collect<T>(found, includeInactive);
+        forEachComponentInChildren<T>([&](T& typed) { found.push_back(&typed); }, includeInactive);
         return found;
+    }
+    // The same walk without a list, for the frame's lookups; `visit` must leave the
+    // hierarchy as it is.
+    template <class T, class Visit>
+    void forEachComponentInChildren(const Visit& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_)
+            return;
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                visit(*typed);
+        for (GameObject* child : transform_.children())
+            child->forEachComponentInChildren<T>(visit, includeInactive);
     }
 
     // Whether the object is `ancestor` or stands beneath it.
@@ -146,17 +158,6 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-
-    template <class T>
-    void collect(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return;
-        for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
-                found.push_back(typed);
-        for (GameObject* child : transform_.children())
-            child->collect<T>(found, includeInactive);
-    }
 
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();

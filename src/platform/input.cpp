@@ -113,9 +113,8 @@ void Input::eraseLetter() {
 }
 
 void Input::deliver() {
-    std::vector<Ref<Component>> due = std::move(pointerDowns_);
-    pointerDowns_.clear();
-    for (Ref<Component>& ref : due) {
+    delivering_.swap(pointerDowns_);
+    for (Ref<Component>& ref : delivering_) {
         Component* target = ref.get();
         if (!target || !target->gameObject().activeInHierarchy())
             continue;
@@ -124,6 +123,7 @@ void Input::deliver() {
         if (auto* pointer = dynamic_cast<PointerTarget*>(target))
             pointer->onPointerDown();
     }
+    delivering_.clear();
     std::vector<std::string> typed = std::move(typed_);
     typed_.clear();
     InputField* field = typingField();

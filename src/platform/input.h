@@ -80,6 +80,9 @@ private:
 
     Engine& engine_;
     std::vector<Ref<Component>> pointerDowns_;
+    // The presses being handed out, apart from those their targets take meanwhile; kept
+    // between frames so that a press costs no allocation.
+    std::vector<Ref<Component>> delivering_;
     // What was typed this frame, in order; an empty piece is one letter taken away.
     std::vector<std::string> typed_;
     Ref<InputField> keyboard_;

@@ -15,6 +15,9 @@ inline constexpr std::size_t kKeptRecords = 256;
 
 template <class T>
 void keepNewest(std::vector<T>& records, std::size_t newest = kKeptRecords) {
+    // Room for the most that are ever kept, made once: after that a record costs no
+    // allocation of the list's own.
+    records.reserve(2 * newest + 1);
     if (records.size() <= 2 * newest)
         return;
     records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(newest));

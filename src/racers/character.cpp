@@ -93,14 +93,14 @@ float Character::Progress() const {
     return pathDist > 0 ? fromStart / pathDist : 0;
 }
 
-void Character::Trace(std::string_view event, platform::TraceFields fields) const {
+void Character::Trace(std::string_view event, TraceCounts fields) const {
     platform::Engine& engine = platform::engine();
     if (!engine.tracing())
         return;
     platform::TraceFields line = platform::TraceFields::object();
     line["racer"] = gameObject().name();
-    for (auto& [key, value] : fields.items())
-        line[key] = std::move(value);
+    for (const auto& [key, value] : fields)
+        line[std::string(key)] = value;
     engine.trace(event, std::move(line));
 }
 

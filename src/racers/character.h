@@ -6,7 +6,9 @@
 // moving and dies on touching an obstacle. How a hop is requested is the business of the
 // racer kinds built on this base.
 
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "platform/callback.h"
 #include "platform/class_wide.h"
@@ -16,7 +18,6 @@
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/trace.h"
 #include "racers/character_data.h"
 
 namespace starhop {
@@ -83,9 +84,10 @@ protected:
     void Explosion();
     // The straight distance from the start, as a fraction of the start-to-finish distance.
     float Progress() const;
-    // A trace line about this racer, when the run is traced.
-    void Trace(std::string_view event,
-               platform::TraceFields fields = platform::TraceFields::object()) const;
+    // A trace line about this racer, when the run is traced. Its fields are all counts and
+    // places, so that nothing is built for a run without a trace.
+    using TraceCounts = std::initializer_list<std::pair<std::string_view, int>>;
+    void Trace(std::string_view event, TraceCounts fields = {}) const;
 
 private:
     platform::Routine Movement();

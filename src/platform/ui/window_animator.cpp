@@ -64,26 +64,31 @@ const GameObject* frontWindowPanel(const Engine& engine) {
     // A window's panel stands beneath its animator's object, so the animators' hierarchy
     // order is their panels'.
     const GameObject* front = nullptr;
-    for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>())
-        if (const GameObject* panel = animator->panel.get();
-            panel && panel->activeInHierarchy() && !animator->closing())
+    engine.forEachComponent<WindowAnimator>([&](const WindowAnimator& animator) {
+        if (const GameObject* panel = animator.panel.get();
+            panel && panel->activeInHierarchy() && !animator.closing())
             front = panel;
+    });
     return front;
 }
 
 std::vector<const GameObject*> closingWindowPanels(const Engine& engine) {
     std::vector<const GameObject*> panels;
-    for (const WindowAnimator* animator : engine.findComponents<WindowAnimator>())
-        if (const GameObject* panel = animator->panel.get(); panel && animator->closing())
+    engine.forEachComponent<WindowAnimator>([&](const WindowAnimator& animator) {
+        if (const GameObject* panel = animator.panel.get(); panel && animator.closing())
             panels.push_back(panel);
+    });
     return panels;
 }
 
 bool liesOnClosingWindow(const Engine& engine, const GameObject& object) {
-    for (const GameObject* panel : closingWindowPanels(engine))
-        if (object.liesUnder(*panel))
-            return true;
-    return false;
+    bool onClosing = false;
+    engine.forEachComponent<WindowAnimator>([&](const WindowAnimator& animator) {
+        if (const GameObject* panel = animator.panel.get();
+            panel && animator.closing() && object.liesUnder(*panel))
+            onClosing = true;
+    });
+    return onClosing;
 }
 
 bool liesBehindWindow(const Engine& engine, const GameObject& object) {
