@@ -77,7 +77,7 @@ void RoutineScheduler::resumeDue() {
             continue;
         // A routine that starts another may move the list, so its entry is found again by
         // its place once it has suspended.
-        const Routine::Handle handle = entry.handle;
+        Routine::Handle handle = entry.handle;
         const bool alive = runUntilWait(handle);
         Entry& resumed = entries_[i];
         if (!alive) {
