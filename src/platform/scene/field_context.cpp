@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/scene/scene_document.h"
 #include "platform/scene/scene_error.h"
 
 namespace platform {
@@ -15,10 +16,11 @@ void FieldContext::fail(std::string_view message) const {
 }
 
 std::string FieldContext::location() const {
+    const std::string where = document_ ? document_->placeOf(object_) + ", " : where_;
     if (!path_.empty())
-        return where_ + path_;
+        return where + path_;
     // `where` is written to lead a path; without one its separator goes.
-    std::string shown = where_;
+    std::string shown = where;
     while (!shown.empty() && (shown.back() == ' ' || shown.back() == ',' || shown.back() == ':'))
         shown.pop_back();
     return shown;

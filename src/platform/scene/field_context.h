@@ -20,6 +20,7 @@ class Component;
 class ComponentRegistry;
 class FieldContext;
 class GameObject;
+struct SceneDocument;
 class Template;
 
 // A component type that a reference asks for: matches components of that type or derived.
@@ -57,6 +58,10 @@ public:
     // `where` leads every message, e.g. `assets/scenes/race.json: object "generator", `.
     explicit FieldContext(std::string where, FieldResolver* resolver = nullptr)
         : where_(std::move(where)), resolver_(resolver) {}
+    // Object `object` of the document leads every message; its place is written out only
+    // for a message, since a scene load reads thousands of values that are fine.
+    FieldContext(const SceneDocument& document, std::size_t object, FieldResolver* resolver)
+        : document_(&document), object_(object), resolver_(resolver) {}
 
     [[noreturn]] void fail(std::string_view message) const;
     std::string location() const;
@@ -82,6 +87,8 @@ public:
 
 private:
     std::string where_;
+    const SceneDocument* document_ = nullptr;  // with object_, instead of where_
+    std::size_t object_ = 0;
     std::string path_;
     FieldResolver* resolver_;
 };

@@ -1,5 +1,7 @@
 #include "platform/scene/scene_build.h"
 
+#include <cassert>
+
 #include "platform/engine.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
@@ -7,7 +9,7 @@
 namespace platform {
 
 SceneBuild::SceneBuild(SceneLoader& loader, Engine& engine, const SceneDocument& document)
-    : loader_(loader), engine_(engine), document_(document) {}
+    : loader_(loader), engine_(engine), document_(document), lookups_(loader.lookupsOf(document)) {}
 
 SceneBuild::~SceneBuild() {
     if (kept_)
@@ -16,10 +18,6 @@ SceneBuild::~SceneBuild() {
     for (std::size_t i = built_.objects.size(); i-- > 0;)
         if (document_.objects[i].parent < 0)
             engine_.destroyImmediate(*built_.objects[i]);
-}
-
-std::string SceneBuild::where(std::size_t object) const {
-    return document_.placeOf(object) + ", ";
 }
 
 const ComponentRegistry& SceneBuild::registry() const {
@@ -34,7 +32,6 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
         GameObject& object = engine_.createUnbornObject(entry.name, parent);
         built_.objects.push_back(&object);
         built_.components.emplace_back();
-        types_.emplace_back();
         object.setTag(entry.tag);
         object.setLayer(entry.layer);
         object.transform().setLocalPosition(entry.position);
@@ -46,7 +43,13 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
         if (!entry.id.empty())
             built_.objectIds.emplace(entry.id, &object);
 
-        FieldContext at(where(i), this);
+        if (lookups_) {
+            for (std::size_t c = 0; c < entry.components.size(); ++c)
+                addComponent(object, entry.components[c], *(*lookups_)[i][c].type);
+            continue;
+        }
+        making_.emplace_back();
+        FieldContext at(document_, i, this);
         for (const ComponentEntry& componentEntry : entry.components) {
             auto named = at.member(componentEntry.type);
             const ComponentInfo* type = types.find(componentEntry.type);
@@ -54,42 +57,60 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
                 at.fail("unknown component type");
             if (!type->create)
                 at.fail("an abstract type; name one of its concrete types");
-            Component& component = type->create(object);
-            built_.components.back().push_back(&component);
-            types_.back().push_back(type);
-            if (!componentEntry.id.empty())
-                built_.componentIds.emplace(componentEntry.id, &component);
+            addComponent(object, componentEntry, *type);
+            making_.back().emplace_back().type = type;
         }
     }
     return *built_.objects.front();
 }
 
+void SceneBuild::addComponent(GameObject& object, const ComponentEntry& entry,
+                              const ComponentInfo& type) {
+    Component& component = type.create(object);
+    built_.components.back().push_back(&component);
+    if (!entry.id.empty())
+        built_.componentIds.emplace(entry.id, &component);
+}
+
 void SceneBuild::setFields() {
     const ComponentRegistry& types = registry();
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
-        FieldContext at(where(i), this);
+        FieldContext at(document_, i, this);
         const auto& entries = document_.objects[i].components;
         for (std::size_t c = 0; c < entries.size(); ++c) {
             auto named = at.member(entries[c].type);
+            ComponentLookup* making = lookups_ ? nullptr : &making_[i][c];
+            std::size_t f = 0;
             for (const auto& [name, value] : entries[c].fields.items()) {
                 auto field = at.member(name);
-                const ComponentInfo::Setter* setter = types.findField(*types_[i][c], name);
-                if (!setter)
-                    at.fail("unknown field");
+                const ComponentInfo::Setter* setter = nullptr;
+                if (making) {
+                    setter = types.findField(*making->type, name);
+                    if (!setter)
+                        at.fail("unknown field");
+                    making->setters.push_back(setter);
+                } else {
+                    setter = (*lookups_)[i][c].setters[f++];
+                }
                 (*setter)(*built_.components[i][c], value, at);
             }
+            if (making)
+                making->checks = types.checksOf(*making->type);
         }
     }
+    if (!lookups_)
+        lookups_ = &loader_.keepLookups(document_, std::move(making_));
 }
 
 void SceneBuild::runComponentChecks() {
-    const ComponentRegistry& types = registry();
+    assert(lookups_ && "the checks follow the fields");
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
-        FieldContext at(where(i), this);
-        for (std::size_t c = 0; c < types_[i].size(); ++c) {
-            for (const ComponentInfo::Check* check : types.checksOf(*types_[i][c])) {
+        const std::vector<ComponentLookup>& components = (*lookups_)[i];
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            for (const ComponentInfo::Check* check : components[c].checks) {
                 if (Refusal refused = (*check)(*built_.components[i][c])) {
-                    auto named = at.member(types_[i][c]->name);
+                    FieldContext at(document_, i, this);
+                    auto named = at.member(components[c].type->name);
                     at.fail(*refused);
                 }
             }

@@ -6,6 +6,7 @@
 
 #include "platform/scene/field_context.h"
 #include "platform/scene/scene_document.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_view.h"
 
 namespace platform {
@@ -41,13 +42,16 @@ public:
                            FieldContext& at) override;
 
 private:
-    std::string where(std::size_t object) const;
+    void addComponent(GameObject& object, const ComponentEntry& entry, const ComponentInfo& type);
 
     SceneLoader& loader_;
     Engine& engine_;
     const SceneDocument& document_;
     BuiltObjects built_;
-    std::vector<std::vector<const ComponentInfo*>> types_;
+    // The loader's once the document has been built; until then this build's own, made
+    // as it goes and handed to the loader when every lookup has been made.
+    const DocumentLookups* lookups_ = nullptr;
+    DocumentLookups making_;
     bool kept_ = false;
 };
 

@@ -33,6 +33,16 @@ void SceneLoader::buildScene(Engine& engine, std::string_view name) {
     build.keep();
 }
 
+const DocumentLookups* SceneLoader::lookupsOf(const SceneDocument& document) const {
+    auto found = lookups_.find(&document);
+    return found == lookups_.end() ? nullptr : &found->second;
+}
+
+const DocumentLookups& SceneLoader::keepLookups(const SceneDocument& document,
+                                                DocumentLookups lookups) {
+    return lookups_.try_emplace(&document, std::move(lookups)).first->second;
+}
+
 SceneBuilder SceneLoader::builder() {
     return [this](Engine& engine, int, const std::string& name) { buildScene(engine, name); };
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/scene/assets.h"
@@ -25,6 +26,16 @@
 #include "platform/scene/template.h"
 
 namespace platform {
+
+// A component of a document as the registry knows it, looked up once per document: its
+// type, the setters of its fields in the file's order, and its checks.
+struct ComponentLookup {
+    const ComponentInfo* type = nullptr;
+    std::vector<const ComponentInfo::Setter*> setters;
+    std::vector<const ComponentInfo::Check*> checks;
+};
+// By object, then by component, in the file's order.
+using DocumentLookups = std::vector<std::vector<ComponentLookup>>;
 
 class SceneLoader {
 public:
@@ -57,6 +68,11 @@ public:
     Refusal inspect(Engine& engine, const Template& original,
                     const std::function<Refusal(const SceneView&)>& inspector);
 
+    // The lookups of a document once one build has made them all; none before. The first
+    // that are kept stay.
+    const DocumentLookups* lookupsOf(const SceneDocument& document) const;
+    const DocumentLookups& keepLookups(const SceneDocument& document, DocumentLookups lookups);
+
     // A template named in a field at `at`; with a root type, its root must carry one.
     Template resolveTemplate(Engine& engine, std::string_view name, const ComponentMatch* rootType,
                              FieldContext& at);
@@ -73,6 +89,7 @@ private:
     Assets& assets_;
     const ComponentRegistry& registry_;
     std::map<const SceneDocument*, TemplateState> templates_;
+    std::map<const SceneDocument*, DocumentLookups> lookups_;
 };
 
 }  // namespace platform
