@@ -353,7 +353,9 @@ void Engine::stepPhysics() {
     const std::vector<TriggerContact>& found = physics_->step();
     if (found.empty())
         return;
-    // A contact handler may destroy the other party of a later contact.
+    // A contact handler may destroy the other party of a later contact. The list has room
+    // for a contact a collider, made once they are there.
+    contacts_.reserve(colliders_.size());
     for (const TriggerContact& contact : found)
         contacts_.emplace_back(static_cast<Collider2D*>(contact.ownerA),
                                static_cast<Collider2D*>(contact.ownerB));

@@ -201,6 +201,11 @@ struct PhysicsWorld::Impl {
         slots[index] = shape;
         layers[shape.layer].push_back({index, shape.generation});
         ++liveShapes;
+        // Room for as many contacts as shapes, made as the shapes come, so that a step
+        // allocates only in a crowd of more touching pairs than shapes.
+        for (auto* pairs : {&touching, &touchingNow, &found})
+            pairs->reserve(liveShapes);
+        contacts.reserve(liveShapes);
         return {index, shape.generation};
     }
 
