@@ -36,7 +36,9 @@ FieldContext::Step FieldContext::member(std::string_view name) {
 
 FieldContext::Step FieldContext::element(std::size_t index) {
     std::size_t length = path_.size();
-    path_ += '[' + std::to_string(index) + ']';
+    path_ += '[';
+    path_ += std::to_string(index);
+    path_ += ']';
     return Step(*this, length);
 }
 

@@ -26,12 +26,14 @@ const ComponentRegistry& SceneBuild::registry() const {
 
 GameObject& SceneBuild::createObjects(GameObject* rootParent) {
     const ComponentRegistry& types = registry();
+    built_.objects.reserve(document_.objects.size());
+    built_.components.reserve(document_.objects.size());
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
         const ObjectEntry& entry = document_.objects[i];
         GameObject* parent = entry.parent >= 0 ? built_.objects[entry.parent] : rootParent;
         GameObject& object = engine_.createUnbornObject(entry.name, parent);
         built_.objects.push_back(&object);
-        built_.components.emplace_back();
+        built_.components.emplace_back().reserve(entry.components.size());
         object.setTag(entry.tag);
         object.setLayer(entry.layer);
         object.transform().setLocalPosition(entry.position);
@@ -159,19 +161,19 @@ GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
 
 Component& SceneBuild::component(std::string_view id, const ComponentMatch& type,
                                  FieldContext& at) {
-    const std::string wanted = registry().typeName(type.type);
+    auto wanted = [&] { return registry().typeName(type.type); };
     if (auto it = built_.componentIds.find(id); it != built_.componentIds.end()) {
         Component& found = *it->second;
         if (!type.matches(found))
             at.fail("\"" + std::string(id) + "\" is a " + registry().typeName(typeid(found)) +
-                    ", not a " + wanted);
+                    ", not a " + wanted());
         return found;
     }
     if (auto it = built_.objectIds.find(id); it != built_.objectIds.end()) {
         for (const auto& component : it->second->components())
             if (type.matches(*component))
                 return *component;
-        at.fail("object \"" + std::string(id) + "\" has no " + wanted);
+        at.fail("object \"" + std::string(id) + "\" has no " + wanted());
     }
     at.fail("no object or component with id \"" + std::string(id) + "\" in the file");
 }
