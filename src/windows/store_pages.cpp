@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "platform/net/web_address.h"
@@ -85,7 +88,16 @@ StorePages loadStorePages(const platform::Assets& assets) {
 }
 
 StorePages loadStorePages() {
-    return loadStorePages(platform::Assets(platform::assetsDirectory()));
+    // Read once for each assets folder: the settings and the rate window ask at every load
+    // of a scene, and the game's own files do not change while it runs.
+    static std::mutex guard;
+    static std::map<std::filesystem::path, StorePages> read;
+    const std::filesystem::path folder = platform::assetsDirectory();
+    const std::lock_guard lock(guard);
+    auto found = read.find(folder);
+    if (found == read.end())
+        found = read.emplace(folder, loadStorePages(platform::Assets(folder))).first;
+    return found->second;
 }
 
 }  // namespace starhop

@@ -34,7 +34,7 @@ struct StorePages {
 //   assets/store.json: developerId: expected a decimal number of 1 to 20 digits, got "x"
 StorePages loadStorePages(const platform::Assets& assets);
 
-// The pages of the running game's own assets.
+// The pages of the running game's own assets, read once for each assets folder.
 StorePages loadStorePages();
 
 }  // namespace starhop
