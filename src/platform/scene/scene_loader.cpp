@@ -29,7 +29,12 @@ void SceneLoader::buildScene(Engine& engine, std::string_view name) {
     build.createObjects(nullptr);
     build.setFields();
     build.runComponentChecks();
-    build.runSceneChecks();
+    // The scene's file and its templates are kept as read, so a scene that passed its
+    // checks once passes them again: only its first load runs them.
+    if (!checkedScenes_.contains(&document)) {
+        build.runSceneChecks();
+        checkedScenes_.insert(&document);
+    }
     build.keep();
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -90,6 +91,7 @@ private:
     const ComponentRegistry& registry_;
     std::map<const SceneDocument*, TemplateState> templates_;
     std::map<const SceneDocument*, DocumentLookups> lookups_;
+    std::set<const SceneDocument*> checkedScenes_;
 };
 
 }  // namespace platform

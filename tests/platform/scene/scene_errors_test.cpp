@@ -271,4 +271,28 @@ TEST_F(SceneFixture, SceneCheckRefusesTheWholeScene) {
     EXPECT_EQ(run->objectCount(), 0u);
 }
 
+// The file and its templates are kept as read, so what passed once passes again; a refused
+// scene is checked again at every load.
+TEST_F(SceneFixture, SceneChecksRunUntilTheSceneFirstPassesThem) {
+    int checks = 0;
+    bool refuse = true;
+    registry.sceneCheck([&](platform::Engine&, const platform::SceneView&) -> platform::Refusal {
+        ++checks;
+        if (refuse)
+            return std::string("refused");
+        return std::nullopt;
+    });
+    files.write("scenes/checked.json", R"({"objects": [{"components": [{"type": "Planet"}]}]})");
+    run->setScenes({"checked"}, loader.builder());
+    EXPECT_THROW(run->loadScene(0), platform::SceneError);
+    EXPECT_EQ(checks, 1);
+    refuse = false;
+    for (int load = 0; load < 3; ++load) {
+        run->loadScene(0);
+        run->runFrame(1.0 / 60);
+    }
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(run->objectCount(), 1u);
+}
+
 }  // namespace
