@@ -109,16 +109,13 @@ public:
         forEachComponent<T>([&](T& typed) { found.push_back(&typed); }, includeInactive);
         return found;
     }
+    // The first of them; the look ends there.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        T* first = nullptr;
-        forEachComponent<T>(
-            [&](T& typed) {
-                if (!first)
-                    first = &typed;
-            },
-            includeInactive);
-        return first;
+        for (const GameObject* root : roots_)
+            if (T* found = root->getComponentInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
     }
     // The same walk without a list, for the frame's lookups; `visit` must leave the
     // hierarchy as it is.

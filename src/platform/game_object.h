@@ -149,6 +149,19 @@ public:
             child->forEachComponentInChildren<T>(visit, includeInactive);
     }
 
+    // The first of them, or none.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (T* own = getComponent<T>())
+            return own;
+        for (GameObject* child : transform_.children())
+            if (T* found = child->getComponentInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
+    }
+
     // Whether the object is `ancestor` or stands beneath it.
     bool liesUnder(const GameObject& ancestor) const;
 

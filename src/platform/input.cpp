@@ -35,9 +35,10 @@ bool Input::adOnScreen() const {
 InputRefusal Input::press(Component& target) {
     if (adOnScreen())
         return InputRefusal::AdOnScreen;
-    if (liesBehindWindow(engine_, target.gameObject()))
+    const WindowHold hold = windowHold(engine_, target.gameObject());
+    if (hold.behindWindow)
         return InputRefusal::BehindWindow;
-    if (liesOnClosingWindow(engine_, target.gameObject()))
+    if (hold.onClosingWindow)
         return InputRefusal::WindowClosing;
     if (pressedThisFrame_)
         return InputRefusal::AnotherPress;

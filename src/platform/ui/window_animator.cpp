@@ -96,4 +96,20 @@ bool liesBehindWindow(const Engine& engine, const GameObject& object) {
     return panel && !object.liesUnder(*panel);
 }
 
+WindowHold windowHold(const Engine& engine, const GameObject& object) {
+    WindowHold hold;
+    const GameObject* front = nullptr;
+    engine.forEachComponent<WindowAnimator>([&](const WindowAnimator& animator) {
+        const GameObject* panel = animator.panel.get();
+        if (!panel)
+            return;
+        if (animator.closing())
+            hold.onClosingWindow = hold.onClosingWindow || object.liesUnder(*panel);
+        else if (panel->activeInHierarchy())
+            front = panel;
+    });
+    hold.behindWindow = front && !object.liesUnder(*front);
+    return hold;
+}
+
 }  // namespace platform

@@ -58,6 +58,12 @@ private:
 const GameObject* frontWindowPanel(const Engine& engine);
 // Whether a window is up and the object does not lie on its panel.
 bool liesBehindWindow(const Engine& engine, const GameObject& object);
+// Both of the object's standings below, from one look through the scene, as a press asks.
+struct WindowHold {
+    bool behindWindow = false;
+    bool onClosingWindow = false;
+};
+WindowHold windowHold(const Engine& engine, const GameObject& object);
 // The panels of the windows playing their closing animation.
 std::vector<const GameObject*> closingWindowPanels(const Engine& engine);
 // Whether the object lies on a closing window, which takes no input.
