@@ -110,4 +110,24 @@ TEST(Layering, EachPlatformStaysInItsBackendsFolder) {
     }
 }
 
+// The window's backend and the page's meet only in what they share, platform/sdl/, which
+// knows neither of them; a run without a machine knows none of the three.
+TEST(Layering, NoBackendIncludesABackendItMustNot) {
+    struct Backend {
+        std::string_view folder;
+        std::regex mustNotInclude;
+    };
+    const std::vector<Backend> backends{
+        {"desktop", std::regex(R"(^"platform/browser/)")},
+        {"browser", std::regex(R"(^"platform/desktop/)")},
+        {"sdl", std::regex(R"(^"platform/(desktop|browser)/)")},
+        {"headless", std::regex(R"(^"platform/(desktop|browser|sdl)/)")},
+    };
+    for (const Backend& backend : backends)
+        EXPECT_EQ(
+            offending(includesUnder(kSource / "platform" / backend.folder), backend.mustNotInclude),
+            std::vector<std::string>{})
+            << backend.folder;
+}
+
 }  // namespace
