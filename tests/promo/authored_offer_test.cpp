@@ -10,11 +10,11 @@
 #include "platform/desktop/curl_web_service.h"
 #include "platform/headless/table_web_service.h"
 #include "platform/net/pictures.h"
-#include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
 #include "promo/promo_run.h"
 #include "promo_server.h"
 #include "race/race_assets.h"
+#include "support/press_button.h"
 
 namespace {
 
@@ -30,16 +30,6 @@ bool pictureShown(PromoRun& run) {
 // The policy window of a first start would keep every button of the start screen.
 void acceptPrivacyPolicy(PromoRun& run) {
     run.store.setInt(std::string(starhop::PrivacyPolicy::PrivacyAgree_SaveKey), 1);
-}
-
-void press(PromoRun& run, const char* handler) {
-    platform::Button* button = platform::findButtonBoundTo(*run, handler);
-    ASSERT_NE(button, nullptr) << handler;
-    ASSERT_TRUE(button->gameObject().activeInHierarchy()) << handler;
-    const platform::InputRefusal refusal = run->input().press(*button);
-    ASSERT_EQ(refusal, platform::InputRefusal::None)
-        << handler << ": " << platform::describe(refusal);
-    run.frames(1);
 }
 
 TEST(AuthoredOffer, StartScreenShowsTheOfferAndOpensItsLink) {
@@ -60,9 +50,9 @@ TEST(AuthoredOffer, StartScreenShowsTheOfferAndOpensItsLink) {
     EXPECT_EQ(ui->Name->text, "Orbit Rush");
     EXPECT_EQ(ui->ButtonImage->sprite.asset()->width, 512);
 
-    press(run, "BrivaneAdsUI.Open");
+    testing_support::pressButton(run, "BrivaneAdsUI.Open");
     EXPECT_TRUE(ui->isOpen());
-    press(run, "BrivaneAdsUI.OnClick_BrivaneLink");
+    testing_support::pressButton(run, "BrivaneAdsUI.OnClick_BrivaneLink");
     EXPECT_EQ(run.device.openedUrls, std::vector<std::string>{settings.link});
     EXPECT_FALSE(ui->isOpen());
     EXPECT_EQ(run.trace.events("open_url").size(), 1u);
@@ -111,10 +101,10 @@ TEST(AuthoredOffer, WithNoServiceConfiguredTheWindowStaysEmpty) {
     EXPECT_FALSE(ui->ButtonImage->gameObject().activeSelf());
     EXPECT_FALSE(ui->AD->gameObject().activeSelf());
     // The window still opens, with the authored picture, and closes from its link.
-    press(run, "BrivaneAdsUI.Open");
+    testing_support::pressButton(run, "BrivaneAdsUI.Open");
     EXPECT_TRUE(ui->isOpen());
     EXPECT_EQ(ui->Image->sprite.name(), "logo");
-    press(run, "BrivaneAdsUI.OnClick_BrivaneLink");
+    testing_support::pressButton(run, "BrivaneAdsUI.OnClick_BrivaneLink");
     EXPECT_FALSE(ui->isOpen());
     EXPECT_TRUE(run.device.openedUrls.empty());
 }

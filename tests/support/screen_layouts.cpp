@@ -8,16 +8,15 @@
 #include <sstream>
 
 #include "app/game_components.h"
-#include "platform/input.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
 #include "promo/brivane_ads_ui.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
 #include "racers/player.h"
+#include "support/press_button.h"
 #include "windows/accessibility.h"
 #include "windows/last_chance.h"
 #include "windows/win.h"
@@ -190,13 +189,7 @@ ScreenRun::ScreenRun(const GameScreen& screen, std::string_view language,
 }
 
 void ScreenRun::press(std::string_view handler) {
-    platform::Button* button = platform::findButtonBoundTo(engine(), handler);
-    ASSERT_NE(button, nullptr) << handler;
-    ASSERT_TRUE(button->gameObject().activeInHierarchy()) << handler;
-    const platform::InputRefusal refusal = engine().input().press(*button);
-    ASSERT_EQ(refusal, platform::InputRefusal::None)
-        << handler << ": " << platform::describe(refusal);
-    frames(1);
+    testing_support::pressButton(*run_, handler);
     settle();
 }
 

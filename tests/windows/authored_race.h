@@ -18,6 +18,7 @@
 #include "race/race_assets.h"
 #include "race/tutorial.h"
 #include "racers/player.h"
+#include "support/press_button.h"
 #include "support/test_engine.h"
 #include "windows/last_chance.h"
 #include "windows/win.h"
@@ -65,15 +66,7 @@ public:
     }
 
     // Clicks the shown button bound to the handler in the next frame.
-    void press(std::string_view handler) {
-        platform::Button* button = platform::findButtonBoundTo(engine(), handler);
-        ASSERT_NE(button, nullptr) << handler;
-        ASSERT_TRUE(button->gameObject().activeInHierarchy()) << handler;
-        const platform::InputRefusal refusal = engine().input().press(*button);
-        ASSERT_EQ(refusal, platform::InputRefusal::None)
-            << handler << ": " << platform::describe(refusal);
-        frames(1);
-    }
+    void press(std::string_view handler) { testing_support::pressButton(*run, handler); }
 
     // Presses start and waits until the racers are connected and the race has begun.
     void startRace() {
