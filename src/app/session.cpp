@@ -95,10 +95,9 @@ bool Session::Parts::prepare(const RunScreen& screen) {
 
     registerGameComponents(registry);
     if (options.scriptPath) {
-        std::string why;
-        std::optional<std::string> text = platform::readTextFile(*options.scriptPath, why);
+        const platform::Loaded<std::string> text = platform::readTextFile(*options.scriptPath);
         if (!text) {
-            say("cannot read the script " + *options.scriptPath + " (" + why + ")");
+            say("cannot read the script " + *options.scriptPath + " (" + text.error() + ")");
             return false;
         }
         ScriptNames names{

@@ -142,10 +142,9 @@ void Localizator::InitilizeDictionary(const std::filesystem::path& file) {
     read_ = true;
     platform::DevLog& log = platform::engine().log();
     const std::string shown = file.string();
-    std::string why;
-    const std::optional<std::string> read = platform::readTextFile(file, why);
+    const platform::Loaded<std::string> read = platform::readTextFile(file);
     if (!read) {
-        log.error("localization: " + shown + " is missing or cannot be read (" + why +
+        log.error("localization: " + shown + " is missing or cannot be read (" + read.error() +
                   "); every text is empty");
         return;
     }

@@ -35,11 +35,10 @@ Table read(platform::DevLog& log) {
                   "; the privacy window keeps its English texts");
         return Table{};
     };
-    std::string why;
-    const std::optional<std::string> content =
-        platform::readTextFile(platform::assetsDirectory() / kFile, why);
+    const platform::Loaded<std::string> content =
+        platform::readTextFile(platform::assetsDirectory() / kFile);
     if (!content)
-        return fail(why);
+        return fail(content.error());
     const nlohmann::json document = nlohmann::json::parse(*content, nullptr, false);
     if (document.is_discarded())
         return fail("not valid JSON");

@@ -91,12 +91,11 @@ std::string Assets::displayName(std::string_view relative) const {
 }
 
 std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool optional) const {
-    std::string why;
-    const std::optional<std::string> text = readTextFile(root_ / relative, why);
+    const Loaded<std::string> text = readTextFile(root_ / relative);
     if (!text) {
         if (optional && !std::filesystem::exists(root_ / relative))
             return std::nullopt;
-        const std::string more = why == "missing" ? "" : " (" + why + ")";
+        const std::string more = text.error() == "missing" ? "" : " (" + text.error() + ")";
         throw SceneError(displayName(relative) + ": the file is missing or cannot be read" + more);
     }
     try {
