@@ -21,11 +21,10 @@
 namespace {
 
 std::unique_ptr<platform::sdl::OffscreenCanvas> makeCanvas(int width, int height) {
-    std::string error;
-    auto canvas = platform::sdl::OffscreenCanvas::create(width, height, STARHOP_ASSETS_DIR, error);
+    auto canvas = platform::sdl::OffscreenCanvas::create(width, height, STARHOP_ASSETS_DIR);
     if (!canvas)
-        throw std::runtime_error(error);
-    return canvas;
+        throw std::runtime_error(canvas.error());
+    return std::move(*canvas);
 }
 
 // The game on its start screen, or with a race under way: started, with the computer

@@ -8,18 +8,16 @@
 
 namespace starhop::app {
 
-RunStore openRunStore(const Options& options, platform::DevLog& log) {
-    if (options.storePath) {
-        RunStore refused;
-        refused.error = "--store: the browser keeps the settings in the page's local storage";
-        return refused;
-    }
+platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog& log) {
+    if (options.storePath)
+        return platform::Refused{
+            "--store: the browser keeps the settings in the page's local storage"};
     if (options.memoryStore)
         return RunStore::of(std::make_unique<platform::MemoryStore>());
-    std::string error;
-    if (auto store = platform::browser::LocalStorageStore::open(log, &error))
-        return RunStore::of(std::move(store));
-    return playOnMemoryStore(log, error, false);
+    auto store = platform::browser::LocalStorageStore::open(log);
+    if (store)
+        return RunStore::of(std::move(*store));
+    return playOnMemoryStore(log, store.error(), false);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

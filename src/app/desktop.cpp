@@ -83,11 +83,9 @@ Desktop options:
 }
 
 int runDesktop(const Options& options, const DesktopOptions& desktop) {
-    std::string whyNot;
     auto window = platform::sdl::GameScreen::open({.width = desktop.width,
                                                    .height = desktop.height,
-                                                   .assetsRoot = platform::assetsDirectory()},
-                                                  whyNot);
+                                                   .assetsRoot = platform::assetsDirectory()});
     if (!window) {
         Options standIn = options;
         standIn.headless = true;
@@ -104,22 +102,21 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
             standIn.seconds = kHeadlessStandInSeconds;
             limit = " for " + std::to_string(static_cast<int>(kHeadlessStandInSeconds)) + " s";
         }
-        std::cerr << "starhop: " << whyNot << "; running the headless game with --autoplay" << limit
-                  << " instead\n";
+        std::cerr << "starhop: " << window.error() << "; running the headless game with --autoplay"
+                  << limit << " instead\n";
         return runHeadless(standIn);
     }
 
-    std::string noSound;
-    std::unique_ptr<platform::sdl::MixerSound> mixer =
-        platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
+    platform::sdl::GameScreen& shown = **window;
+    auto opened = platform::sdl::MixerSound::open(platform::assetsDirectory());
+    std::unique_ptr<platform::sdl::MixerSound> mixer = opened ? std::move(*opened) : nullptr;
 
     int exitCode = 0;
-    platform::sdl::GameScreen& shown = *window;
     std::unique_ptr<Session> session =
         Session::start(options,
-                       {.frame = window.get(),
+                       {.frame = &shown,
                         .sound = mixer.get(),
-                        .noSound = noSound,
+                        .noSound = opened.error(),
                         .showNotice = [&shown](const std::string& text) { shown.showNotice(text); },
                         .opensLinks = true},
                        exitCode);
@@ -133,16 +130,16 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
     long frames = 0;
     Clock::time_point last = Clock::now();
     while (!session->finished()) {
-        if (!window->handleEvents()) {
+        if (!shown.handleEvents()) {
             // Closing the window is an orderly quit: every component hears it.
             engine.quit();
             exitCode = session->runFrame(0) ? 0 : 1;
             break;
         }
-        if (!window->active()) {
+        if (!shown.active()) {
             if (mixer)
                 mixer->setPaused(true);
-            window->waitUntilActive(engine);
+            shown.waitUntilActive(engine);
             if (mixer)
                 mixer->setPaused(false);
             last = Clock::now();
@@ -167,16 +164,15 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
 int runScreenshot(const Options& options, const DesktopOptions& desktop) {
     if (!options.seconds && !options.frames)
         return refuse("--screenshot needs --seconds S or --frames N: the moment to draw");
-    std::string error;
     auto canvas = platform::sdl::OffscreenCanvas::create(desktop.width, desktop.height,
-                                                         platform::assetsDirectory(), error);
+                                                         platform::assetsDirectory());
     if (!canvas)
-        return refuse(error);
+        return refuse(canvas.error());
     int exitCode = 0;
-    platform::sdl::OffscreenCanvas& drawn = *canvas;
+    platform::sdl::OffscreenCanvas& drawn = **canvas;
     std::unique_ptr<Session> session = Session::start(
         options,
-        {.frame = canvas.get(),
+        {.frame = &drawn,
          .showNotice = [&drawn](const std::string& text) { drawn.showNotice(text); }},
         exitCode);
     if (!session)
@@ -185,8 +181,8 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
     for (long frame = 0; frame < frameLimit && !session->finished(); ++frame)
         if (!session->runFrame(1.0 / options.fps))
             return 1;
-    canvas->paint(session->engine());
-    if (!canvas->savePng(*desktop.screenshot, error))
+    drawn.paint(session->engine());
+    if (std::string error; !drawn.savePng(*desktop.screenshot, error))
         return refuse(error);
     return 0;
 }

@@ -13,16 +13,16 @@
 
 namespace starhop::app {
 
-RunStore openRunStore(const Options& options, platform::DevLog& log) {
+platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog& log) {
     if (options.memoryStore)
         return RunStore::of(std::make_unique<platform::MemoryStore>());
     std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
                                                    : platform::defaultStorePath();
-    std::string error;
     bool inUse = false;
-    if (auto store = platform::SqliteStore::open(path, log, &error, &inUse))
-        return RunStore::of(std::move(store));
-    return playOnMemoryStore(log, error, inUse);
+    auto store = platform::SqliteStore::open(path, log, &inUse);
+    if (store)
+        return RunStore::of(std::move(*store));
+    return playOnMemoryStore(log, store.error(), inUse);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

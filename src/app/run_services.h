@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "platform/device.h"
+#include "platform/loaded.h"
 #include "platform/net/web_service.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/crash_reporter.h"
@@ -29,8 +30,7 @@ struct RunRecords {
 
 // The run's settings store, and what the player is to be told about it.
 struct RunStore {
-    std::unique_ptr<platform::SettingsStore> store;  // none: the options ask for no store here
-    std::string error;                               // why there is none
+    std::unique_ptr<platform::SettingsStore> store;
     std::string notice;  // for the player, once: the run plays on a memory store instead
 
     static RunStore of(std::unique_ptr<platform::SettingsStore> store) {
@@ -40,10 +40,11 @@ struct RunStore {
     }
 };
 
-// The store that the options name, or the player's own. One that cannot be used (or that
-// another copy of the game holds) is left untouched: the run then plays on a memory store,
-// the developer log says why and the notice tells the player that nothing will be kept.
-RunStore openRunStore(const Options& options, platform::DevLog& log);
+// The store that the options name, or the player's own; refused when the options ask for a
+// store that this platform has not. One that cannot be used (or that another copy of the
+// game holds) is left untouched: the run then plays on a memory store, the developer log
+// says why and the notice tells the player that nothing will be kept.
+platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog& log);
 
 // The run's store when its own cannot be used, `why` being the store's message.
 RunStore playOnMemoryStore(platform::DevLog& log, const std::string& why, bool inUse);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <span>
 
 #include "app/autoplay.h"
@@ -77,13 +76,13 @@ struct Session::Parts {
 // What the run reaches outside the engine, all of it read and checked before the start:
 // false, after a message on stderr, when the options name something unusable.
 bool Session::Parts::prepare(const RunScreen& screen) {
-    RunStore runStore = openRunStore(options, log);
-    if (!runStore.store) {
-        say(runStore.error);
+    platform::Loaded<RunStore> runStore = openRunStore(options, log);
+    if (!runStore) {
+        say(runStore.error());
         return false;
     }
-    store = std::move(runStore.store);
-    storeNotice = std::move(runStore.notice);
+    store = std::move(runStore->store);
+    storeNotice = std::move(runStore->notice);
 
     if (options.tracePath) {
         trace = std::make_unique<TraceFile>(*options.tracePath);

@@ -116,17 +116,17 @@ int playOnPage(const Options& options) {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     auto run = std::make_unique<PageRun>();
     run->options = options;
-    std::string whyNot;
-    run->window = platform::sdl::GameScreen::open({.width = js_page_width(),
+    auto window = platform::sdl::GameScreen::open({.width = js_page_width(),
                                                    .height = js_page_height(),
-                                                   .assetsRoot = platform::assetsDirectory()},
-                                                  whyNot);
-    if (!run->window) {
-        std::cerr << "starhop: " << whyNot << "\n";
+                                                   .assetsRoot = platform::assetsDirectory()});
+    if (!window) {
+        std::cerr << "starhop: " << window.error() << "\n";
         return 1;
     }
-    std::string noSound;
-    run->mixer = platform::sdl::MixerSound::open(platform::assetsDirectory(), noSound);
+    run->window = std::move(*window);
+    auto mixer = platform::sdl::MixerSound::open(platform::assetsDirectory());
+    if (mixer)
+        run->mixer = std::move(*mixer);
     // The page fetches the music after the first frame.
     if (run->mixer)
         run->mixer->awaitMissingClips();
@@ -135,7 +135,7 @@ int playOnPage(const Options& options) {
         Session::start(options,
                        {.frame = run->window.get(),
                         .sound = run->mixer.get(),
-                        .noSound = noSound,
+                        .noSound = mixer.error(),
                         .showNotice = [](const std::string& text) { js_show_notice(text.c_str()); },
                         .opensLinks = true},
                        exitCode);

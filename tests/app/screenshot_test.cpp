@@ -51,9 +51,8 @@ protected:
         Result r =
             runStarhop("--screenshot " + file.string() + " --memory-store --seed 3 " + options);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        std::string error;
-        std::optional<Picture> picture = platform::sdl::readPicture(file, error);
-        EXPECT_TRUE(picture) << error;
+        const platform::Loaded<Picture> picture = platform::sdl::readPicture(file);
+        EXPECT_TRUE(picture) << picture.error();
         return picture ? *picture : Picture{};
     }
 };

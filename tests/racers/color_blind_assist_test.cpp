@@ -207,9 +207,9 @@ TEST(ColourMaths, AgreesWithThePublishedFigures) {
 class ColorBlindAssist : public testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        canvas = platform::sdl::OffscreenCanvas::create(kWidth, kHeight, STARHOP_ASSETS_DIR, error);
-        ASSERT_TRUE(canvas) << error;
+        auto created = platform::sdl::OffscreenCanvas::create(kWidth, kHeight, STARHOP_ASSETS_DIR);
+        ASSERT_TRUE(created) << created.error();
+        canvas = std::move(*created);
         run.store.setInt(starhop::Tutorial::saveKey, 1);
         run.store.setInt(starhop::PrivacyPolicy::PrivacyAgree_SaveKey, 1);
         run.store.setInt(starhop::Accessibility::ColorBlindAssist_SaveKey, 1);

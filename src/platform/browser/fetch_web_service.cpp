@@ -64,7 +64,7 @@ void FetchWebService::begin(const Transfer& transfer) {
     attr.userData = running.get();
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, transfer.url.c_str());
     if (!fetch) {
-        end(transfer, Answer::failure("the browser could not start the request"));
+        end(transfer, Refused{"the browser could not start the request"});
         return;
     }
     running_.emplace(fetch, std::move(running));
@@ -85,22 +85,20 @@ void FetchWebService::finish(emscripten_fetch_t* fetch, bool success) {
     running_.erase(it);
     const Transfer& transfer = running->transfer;
 
-    Answer answer;
     const unsigned short status = fetch->status;
-    if (success && status >= 200 && status < 300) {
-        answer.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-    } else if (status != 0) {
-        answer.error = "the server answered HTTP " + std::to_string(status);
-    } else {
+    Answer answer = [&]() -> Answer {
+        if (success && status >= 200 && status < 300)
+            return std::string(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+        if (status != 0)
+            return Refused{"the server answered HTTP " + std::to_string(status)};
         const double elapsedMs = emscripten_get_now() - running->startedMs;
         // The browser says only that no answer came; past the time-out it was the time-out.
         if (running->timeoutMs > 0 && elapsedMs + 1 >= static_cast<double>(running->timeoutMs))
-            answer.error = "Operation timed out after " + std::to_string(std::lround(elapsedMs)) +
-                           " milliseconds";
-        else
-            answer.error =
-                "Failed to connect to " + placeOf(transfer.url) + ": the browser gives no reason";
-    }
+            return Refused{"Operation timed out after " + std::to_string(std::lround(elapsedMs)) +
+                           " milliseconds"};
+        return Refused{"Failed to connect to " + placeOf(transfer.url) +
+                       ": the browser gives no reason"};
+    }();
     emscripten_fetch_close(fetch);
     end(transfer, std::move(answer));
 }

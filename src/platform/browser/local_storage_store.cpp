@@ -22,14 +22,12 @@ std::optional<int> integerIn(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<LocalStorageStore> LocalStorageStore::open(DevLog& log, std::string* error) {
+Loaded<std::unique_ptr<LocalStorageStore>> LocalStorageStore::open(DevLog& log) {
     // A private window may keep no local storage, or a full one refuse every entry: better
     // known now than at the first purchase.
     const std::string probe = std::string(kStoragePrefix) + "store-probe";
-    if (!storageWrite(probe, "1")) {
-        *error = "settings store: the browser keeps no local storage for this page";
-        return nullptr;
-    }
+    if (!storageWrite(probe, "1"))
+        return Refused{"settings store: the browser keeps no local storage for this page"};
     storageRemove(probe);
     std::unique_ptr<LocalStorageStore> store(new LocalStorageStore(log));
     for (const std::string& entry : storageKeys(kSettingsPrefix)) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loaded.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {
@@ -22,9 +23,9 @@ inline constexpr std::string_view kSettingsPrefix = "starhop.settings.";
 
 class LocalStorageStore final : public SettingsStore {
 public:
-    // None, with the reason in *error, when the browser takes no entry at all. `log` must
+    // Refused, with the reason, when the browser takes no entry at all. `log` must
     // outlive the store: a refused write is reported there.
-    static std::unique_ptr<LocalStorageStore> open(DevLog& log, std::string* error);
+    static Loaded<std::unique_ptr<LocalStorageStore>> open(DevLog& log);
 
     int getInt(std::string_view key, int defaultValue) const override;
     bool hasKey(std::string_view key) const override;

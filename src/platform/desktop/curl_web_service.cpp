@@ -75,7 +75,7 @@ struct CurlWebService::Worker {
         owned->transfer = transfer;
         CURL* easy = curl_easy_init();
         if (!easy) {
-            owner.end(transfer, Answer::failure("libcurl could not make a transfer"));
+            owner.end(transfer, Refused{"libcurl could not make a transfer"});
             return;
         }
         Active* a = owned.get();
@@ -97,7 +97,7 @@ struct CurlWebService::Worker {
         }
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
-            owner.end(transfer, Answer::failure("libcurl could not start the transfer"));
+            owner.end(transfer, Refused{"libcurl could not start the transfer"});
             return;
         }
         active.emplace(easy, std::move(owned));
@@ -113,17 +113,16 @@ struct CurlWebService::Worker {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
 
-        Answer answer;
-        if (a->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-            answer.error =
-                "the answer is larger than " + std::to_string(a->transfer.limit >> 20) + " MiB";
-        } else if (result != CURLE_OK) {
-            answer.error = a->errorText[0] ? a->errorText : curl_easy_strerror(result);
-        } else if (status < 200 || status >= 300) {
-            answer.error = "the server answered HTTP " + std::to_string(status);
-        } else {
-            answer.body = std::move(a->body);
-        }
+        Answer answer = [&]() -> Answer {
+            if (a->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                return Refused{"the answer is larger than " +
+                               std::to_string(a->transfer.limit >> 20) + " MiB"};
+            if (result != CURLE_OK)
+                return Refused{a->errorText[0] ? a->errorText : curl_easy_strerror(result)};
+            if (status < 200 || status >= 300)
+                return Refused{"the server answered HTTP " + std::to_string(status)};
+            return std::move(a->body);
+        }();
         owner.end(a->transfer, std::move(answer));
     }
 

@@ -186,29 +186,23 @@ SqliteStore::OwnerLock::~OwnerLock() {
     }
 }
 
-std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& log,
-                                                 std::string* error, bool* inUse) {
-    auto fail = [error](std::string message) -> std::unique_ptr<SettingsStore> {
-        if (error != nullptr) {
-            *error = std::move(message);
-        }
-        return nullptr;
-    };
+Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, DevLog& log,
+                                                         bool* inUse) {
     if (inUse != nullptr) {
         *inUse = false;
     }
     if (file.empty()) {
-        return fail(
+        return Refused{
             "settings store: no path for the settings file (neither XDG_DATA_HOME nor "
-            "HOME is set?)");
+            "HOME is set?)"};
     }
     std::error_code ec;
     const fs::path directory = file.parent_path();
     if (!directory.empty()) {
         fs::create_directories(directory, ec);
         if (ec) {
-            return fail("settings store: cannot create the directory " + inQuotes(directory) +
-                        " for " + inQuotes(file) + ": " + ec.message());
+            return Refused{"settings store: cannot create the directory " + inQuotes(directory) +
+                           " for " + inQuotes(file) + ": " + ec.message()};
         }
     }
     // Only a regular file is handed to SQLite: opening a FIFO would wait for a writer for
@@ -216,12 +210,12 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) {
-            return fail("settings store: " + inQuotes(file) + " is " + kindOf(status.st_mode) +
-                        ", not a settings file; it is left as it is");
+            return Refused{"settings store: " + inQuotes(file) + " is " + kindOf(status.st_mode) +
+                           ", not a settings file; it is left as it is"};
         }
     } else if (errno != ENOENT) {
-        return fail("settings store: cannot look at " + inQuotes(file) + ": " +
-                    std::strerror(errno));
+        return Refused{"settings store: cannot look at " + inQuotes(file) + ": " +
+                       std::strerror(errno)};
     }
 
     bool held = false;
@@ -231,8 +225,8 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
         if (inUse != nullptr) {
             *inUse = held;
         }
-        return fail("settings store: cannot use " + inQuotes(file) + ": " + why +
-                    "; the file is left as it is");
+        return Refused{"settings store: cannot use " + inQuotes(file) + ": " + why +
+                       "; the file is left as it is"};
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, log));
@@ -243,8 +237,9 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
         store.reset();
         fs::path movedTo;
         if (!moveAside(file, &movedTo, &why)) {
-            return fail("settings store: " + inQuotes(file) + " is not a usable store (" + reason +
-                        ") and cannot be moved aside: " + why + "; it is left as it is");
+            return Refused{"settings store: " + inQuotes(file) + " is not a usable store (" +
+                           reason + ") and cannot be moved aside: " + why +
+                           "; it is left as it is"};
         }
         log.error("settings store: " + inQuotes(file) + " is not a usable store (" + reason +
                   "); moved it to " + inQuotes(movedTo) + " and started empty");
@@ -252,11 +247,11 @@ std::unique_ptr<SettingsStore> SqliteStore::open(const fs::path& file, DevLog& l
         outcome = store->connect(&reason);
     }
     if (outcome != Outcome::Ready) {
-        return fail("settings store: cannot use " + inQuotes(file) + ": " + reason +
-                    "; the file is left as it is");
+        return Refused{"settings store: cannot use " + inQuotes(file) + ": " + reason +
+                       "; the file is left as it is"};
     }
     store->lock_ = std::move(lock);
-    return store;
+    return std::unique_ptr<SettingsStore>(std::move(store));
 }
 
 SqliteStore::Outcome SqliteStore::connect(std::string* reason) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dev_log.h"
+#include "platform/loaded.h"
 #include "platform/store/settings_store.h"
 
 struct sqlite3;
@@ -25,12 +26,12 @@ public:
     // store of ours (garbage, truncated, another program's database) is logged, renamed
     // aside (never deleted) and replaced by an empty store. Any other trouble (no
     // permission, a read-only file or folder, something else than a file at the path, a
-    // lock held by another program, a full disk) leaves the file as it is: open returns
-    // nullptr with a message that names the path in *error, and sets *inUse when another
-    // copy of the game holds the store. `log` must outlive the store: later write failures
-    // are reported there.
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, DevLog& log,
-                                               std::string* error, bool* inUse = nullptr);
+    // lock held by another program, a full disk) leaves the file as it is: the store is
+    // refused with a message that names the path, and *inUse says whether another copy of
+    // the game holds it. `log` must outlive the store: later write failures are reported
+    // there.
+    static Loaded<std::unique_ptr<SettingsStore>> open(const std::filesystem::path& file,
+                                                       DevLog& log, bool* inUse = nullptr);
 
     int getInt(std::string_view key, int defaultValue) const override;
     bool hasKey(std::string_view key) const override;

@@ -30,8 +30,8 @@ void TableWebService::begin(const Transfer& transfer) {
     asked_.push_back(transfer.url);
     auto it = table_.find(transfer.url);
     if (it == table_.end()) {
-        end(transfer, Answer::failure("Failed to connect to " + transfer.url +
-                                      ": Couldn't connect to server"));
+        end(transfer,
+            Refused{"Failed to connect to " + transfer.url + ": Couldn't connect to server"});
         return;
     }
     if (it->second.heldBack) {
@@ -43,9 +43,9 @@ void TableWebService::begin(const Transfer& transfer) {
 
 void TableWebService::settle(const Transfer& transfer, const Entry& entry) {
     if (!entry.error.empty())
-        end(transfer, Answer::failure(entry.error));
+        end(transfer, Refused{entry.error});
     else
-        end(transfer, Answer::success(entry.body));
+        end(transfer, entry.body);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cassert>
 #include <fstream>
 #include <system_error>
 
@@ -15,21 +14,15 @@ DownloadedSprites::~DownloadedSprites() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-Sprite DownloadedSprites::add(std::string_view bytes, const PictureCheck& picture,
-                              std::string& error) {
-    assert(picture.ok());
+Loaded<Sprite> DownloadedSprites::add(std::string_view bytes, const CheckedPicture& picture) {
     std::error_code ec;
     if (folder_.empty()) {
         const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-        if (ec) {
-            error = "no temporary folder for the picture: " + ec.message();
-            return {};
-        }
+        if (ec)
+            return Refused{"no temporary folder for the picture: " + ec.message()};
         std::string pattern = (temp / "starhop-pictures-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error = "cannot make a folder for the picture under " + temp.string();
-            return {};
-        }
+        if (!::mkdtemp(pattern.data()))
+            return Refused{"cannot make a folder for the picture under " + temp.string()};
         folder_ = pattern;
     }
     const std::size_t number = sprites_.size() + 1;
@@ -38,10 +31,8 @@ Sprite DownloadedSprites::add(std::string_view bytes, const PictureCheck& pictur
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = "cannot keep the picture at " + file.string();
-            return {};
-        }
+        if (!out)
+            return Refused{"cannot keep the picture at " + file.string()};
     }
     // An absolute file is read where it lies, whatever the assets directory.
     sprites_.push_back(SpriteAsset{.name = "downloaded-" + std::to_string(number),

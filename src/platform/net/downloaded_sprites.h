@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loaded.h"
 #include "platform/net/picture_check.h"
 #include "platform/scene/sprite.h"
 
@@ -21,8 +22,8 @@ public:
     DownloadedSprites(const DownloadedSprites&) = delete;
     DownloadedSprites& operator=(const DownloadedSprites&) = delete;
 
-    // The picture has passed checkPicture. None, with the reason, when it cannot be kept.
-    Sprite add(std::string_view bytes, const PictureCheck& picture, std::string& error);
+    // The picture has passed checkPicture. Refused, with the reason, when it cannot be kept.
+    Loaded<Sprite> add(std::string_view bytes, const CheckedPicture& picture);
     std::size_t size() const { return sprites_.size(); }
 
 private:

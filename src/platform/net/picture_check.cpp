@@ -40,27 +40,19 @@ std::uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
-PictureCheck refused(std::string error) {
-    PictureCheck check;
-    check.error = std::move(error);
-    return check;
-}
-
-PictureCheck sized(std::string format, std::uint32_t width, std::uint32_t height) {
+Loaded<CheckedPicture> sized(std::string format, std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0)
-        return refused("a damaged " + format + " picture: it has no pixels");
+        return Refused{"a damaged " + format + " picture: it has no pixels"};
     if (width > kMaxPictureSide || height > kMaxPictureSide)
-        return refused("the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+        return Refused{"the picture is " + std::to_string(width) + "x" + std::to_string(height) +
                        " pixels; at most " + std::to_string(kMaxPictureSide) + "x" +
-                       std::to_string(kMaxPictureSide) + " are taken");
-    PictureCheck check;
-    check.format = std::move(format);
-    check.width = static_cast<int>(width);
-    check.height = static_cast<int>(height);
-    return check;
+                       std::to_string(kMaxPictureSide) + " are taken"};
+    return CheckedPicture{.format = std::move(format),
+                          .width = static_cast<int>(width),
+                          .height = static_cast<int>(height)};
 }
 
-PictureCheck checkPng(std::string_view bytes) {
+Loaded<CheckedPicture> checkPng(std::string_view bytes) {
     const std::string damaged = "a damaged PNG picture: ";
     std::size_t at = 8;
     std::uint32_t width = 0;
@@ -68,17 +60,17 @@ PictureCheck checkPng(std::string_view bytes) {
     bool first = true;
     for (;;) {
         if (bytes.size() - at < 12)
-            return refused(damaged + "it ends inside a chunk");
+            return Refused{damaged + "it ends inside a chunk"};
         const std::uint32_t length = bigEndian32(bytes, at);
         if (length > bytes.size() - at - 12)
-            return refused(damaged + "it ends inside a chunk");
+            return Refused{damaged + "it ends inside a chunk"};
         const std::string_view type = bytes.substr(at + 4, 4);
         const std::string_view data = bytes.substr(at + 8, length);
         if (crc32(bytes.substr(at + 4, 4 + length)) != bigEndian32(bytes, at + 8 + length))
-            return refused(damaged + "the checksum of a chunk does not hold");
+            return Refused{damaged + "the checksum of a chunk does not hold"};
         if (first) {
             if (type != "IHDR" || length != 13)
-                return refused(damaged + "it does not begin with its header");
+                return Refused{damaged + "it does not begin with its header"};
             width = bigEndian32(data, 0);
             height = bigEndian32(data, 4);
             first = false;
@@ -94,7 +86,7 @@ bool isFrameHeader(unsigned char marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-PictureCheck checkJpeg(std::string_view bytes) {
+Loaded<CheckedPicture> checkJpeg(std::string_view bytes) {
     const std::string damaged = "a damaged JPEG picture: ";
     std::size_t at = 2;
     std::uint32_t width = 0;
@@ -102,14 +94,14 @@ PictureCheck checkJpeg(std::string_view bytes) {
     bool framed = false;
     for (;;) {
         if (bytes.size() - at < 4 || static_cast<unsigned char>(bytes[at]) != 0xFF)
-            return refused(damaged + "a segment is broken off or out of place");
+            return Refused{damaged + "a segment is broken off or out of place"};
         const auto marker = static_cast<unsigned char>(bytes[at + 1]);
         const std::uint32_t length = bigEndian16(bytes, at + 2);
         if (length < 2 || length > bytes.size() - at - 2)
-            return refused(damaged + "a segment is broken off or out of place");
+            return Refused{damaged + "a segment is broken off or out of place"};
         if (isFrameHeader(marker)) {
             if (length < 8)
-                return refused(damaged + "its frame header is too short");
+                return Refused{damaged + "its frame header is too short"};
             height = bigEndian16(bytes, at + 5);
             width = bigEndian16(bytes, at + 7);
             framed = true;
@@ -119,20 +111,20 @@ PictureCheck checkJpeg(std::string_view bytes) {
             break;
     }
     if (!framed)
-        return refused(damaged + "it has no frame header");
+        return Refused{damaged + "it has no frame header"};
     if (bytes.size() < at + 2 || bytes.substr(bytes.size() - 2) != "\xFF\xD9")
-        return refused(damaged + "it does not end where a picture ends");
+        return Refused{damaged + "it does not end where a picture ends"};
     return sized("JPEG", width, height);
 }
 
 }  // namespace
 
-PictureCheck checkPicture(std::string_view bytes) {
+Loaded<CheckedPicture> checkPicture(std::string_view bytes) {
     if (bytes.starts_with("\x89PNG\r\n\x1A\n"))
         return checkPng(bytes);
     if (bytes.starts_with("\xFF\xD8\xFF"))
         return checkJpeg(bytes);
-    return refused("not a PNG or JPEG picture");
+    return Refused{"not a PNG or JPEG picture"};
 }
 
 }  // namespace platform

@@ -10,19 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loaded.h"
+
 namespace platform {
 
-struct PictureCheck {
-    std::string error;   // empty: a picture
+// A picture that passed the check.
+struct CheckedPicture {
     std::string format;  // "PNG" or "JPEG"
     int width = 0;
     int height = 0;
-
-    bool ok() const { return error.empty(); }
 };
 
 inline constexpr int kMaxPictureSide = 4096;
 
-PictureCheck checkPicture(std::string_view bytes);
+Loaded<CheckedPicture> checkPicture(std::string_view bytes);
 
 }  // namespace platform

@@ -33,24 +33,28 @@ std::shared_ptr<const WebRequest> WebService::start(WebRequest::Kind kind, const
     running_.emplace(transfer.id, request);
     // Addresses come from web answers too: only the web is ever asked.
     if (!isWebAddress(url))
-        end(transfer,
-            Answer::failure("not an http or https address: \"" + shownAddress(url) + "\""));
+        end(transfer, Refused{"not an http or https address: \"" + shownAddress(url) + "\""});
     else
         begin(transfer);
     return request;
 }
 
 void WebService::end(const Transfer& transfer, Answer answer) {
-    if (answer.error.empty() && answer.body.size() > transfer.limit)
-        answer.error = "the answer is larger than " + std::to_string(transfer.limit >> 20) + " MiB";
-    PictureCheck picture;
-    if (transfer.picture && answer.error.empty()) {
-        picture = checkPicture(answer.body);
-        if (!picture.ok())
-            answer.error = picture.error;
-        else if (decoder_)
-            if (std::string why = decoder_(answer.body); !why.empty())
-                answer.error = "the " + picture.format + " picture cannot be decoded: " + why;
+    if (answer && answer->size() > transfer.limit)
+        answer =
+            Refused{"the answer is larger than " + std::to_string(transfer.limit >> 20) + " MiB"};
+    CheckedPicture picture;
+    if (transfer.picture && answer) {
+        const Loaded<CheckedPicture> checked = checkPicture(*answer);
+        if (!checked) {
+            answer = Refused{checked.error()};
+        } else {
+            picture = *checked;
+            if (decoder_)
+                if (std::string why = decoder_(*answer); !why.empty())
+                    answer =
+                        Refused{"the " + picture.format + " picture cannot be decoded: " + why};
+        }
     }
     std::lock_guard lock(endedMutex_);
     ended_.push_back({transfer.id, std::move(answer), std::move(picture)});
@@ -72,14 +76,13 @@ void WebService::deliverEnded() {
         if (!request)
             continue;
         Answer& answer = item.answer;
-        if (!answer.error.empty()) {
-            request->finish(std::move(answer.error), {}, {});
+        if (!answer) {
+            request->finish(answer.error(), {}, {});
         } else if (request->kind() == WebRequest::Kind::Picture) {
-            std::string error;
-            Sprite sprite = sprites_.add(answer.body, item.picture, error);
-            request->finish(std::move(error), {}, sprite);
+            const Loaded<Sprite> sprite = sprites_.add(*answer, item.picture);
+            request->finish(sprite.error(), {}, sprite ? *sprite : Sprite{});
         } else {
-            request->finish({}, std::move(answer.body), {});
+            request->finish({}, std::move(*answer), {});
         }
     }
 }

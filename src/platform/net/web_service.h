@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/loaded.h"
 #include "platform/net/downloaded_sprites.h"
 #include "platform/net/picture_check.h"
 #include "platform/net/web_config.h"
@@ -64,13 +65,8 @@ protected:
         std::size_t limit = 0;  // the most bytes of answer taken
         bool picture = false;
     };
-    struct Answer {
-        std::string error;  // empty: the server's answer, status 2xx, is in body
-        std::string body;
-
-        static Answer failure(std::string why) { return {std::move(why), {}}; }
-        static Answer success(std::string text) { return {{}, std::move(text)}; }
-    };
+    // The body of the server's answer of status 2xx, or why there is none.
+    using Answer = Loaded<std::string>;
 
     // Sends the GET; the answer comes back through end(). On the frame loop's thread.
     virtual void begin(const Transfer& transfer) = 0;
@@ -81,7 +77,7 @@ private:
     struct Ended {
         std::uint64_t id = 0;
         Answer answer;
-        PictureCheck picture;
+        CheckedPicture picture;  // of a picture that passed the check
     };
 
     std::shared_ptr<const WebRequest> start(WebRequest::Kind kind, const std::string& url,

@@ -238,23 +238,17 @@ struct GameScreen::Parts {
 GameScreen::GameScreen(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 GameScreen::~GameScreen() = default;
 
-std::unique_ptr<GameScreen> GameScreen::open(const ScreenSettings& settings, std::string& whyNot) {
-    if (!hasDisplay()) {
-        whyNot = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return nullptr;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
+Loaded<std::unique_ptr<GameScreen>> GameScreen::open(const ScreenSettings& settings) {
+    if (!hasDisplay())
+        return Refused{"no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Refused{std::string("no display: ") + SDL_GetError()};
     auto parts = std::make_unique<Parts>();
     parts->window =
         SDL_CreateWindow("Starhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                          settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!parts->window) {
-        whyNot = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!parts->window)
+        return Refused{std::string("cannot open a window: ") + SDL_GetError()};
     SDL_SetWindowMinimumSize(parts->window, 200, 200);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer hands its frame straight to the window system; by default SDL
@@ -272,10 +266,8 @@ std::unique_ptr<GameScreen> GameScreen::open(const ScreenSettings& settings, std
     }
     if (!parts->renderer)
         parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!parts->renderer) {
-        whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!parts->renderer)
+        return Refused{std::string("cannot draw in the window: ") + SDL_GetError()};
     const std::string icon = (settings.assetsRoot / "art" / "logo.png").string();
     if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
         SDL_SetWindowIcon(parts->window, picture);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/loaded.h"
 
 namespace platform::sdl {
 
@@ -25,8 +26,8 @@ struct ScreenSettings {
 
 class GameScreen final : public FrameHooks {
 public:
-    // None, with the reason, when no display can show it.
-    static std::unique_ptr<GameScreen> open(const ScreenSettings& settings, std::string& whyNot);
+    // Refused, with the reason, when no display can show it.
+    static Loaded<std::unique_ptr<GameScreen>> open(const ScreenSettings& settings);
     ~GameScreen() override;
 
     // Takes in what happened since the last call; false once the player has closed it.

@@ -86,20 +86,17 @@ private:
     std::optional<Awaited> awaited_;
 };
 
-std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path assetsRoot,
-                                             std::string& whyNot) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        whyNot = std::string("no sound device: ") + SDL_GetError();
-        return nullptr;
-    }
+Loaded<std::unique_ptr<MixerSound>> MixerSound::open(std::filesystem::path assetsRoot) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Refused{std::string("no sound device: ") + SDL_GetError()};
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        whyNot = std::string("no sound device: ") + Mix_GetError();
+        std::string why = std::string("no sound device: ") + Mix_GetError();
         // The audio subsystem stays up until the program ends: SDL's ALSA driver watches
         // for new devices on a thread that takes up to a tenth of a second to stop, which
         // would hold the first frame up on a machine without sound.
         Mix_Quit();
-        return nullptr;
+        return Refused{std::move(why)};
     }
     Mix_AllocateChannels(0);
     return std::unique_ptr<MixerSound>(new MixerSound(std::move(assetsRoot)));

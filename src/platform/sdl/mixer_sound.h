@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/audio/sound_output.h"
+#include "platform/loaded.h"
 
 struct Mix_Chunk;
 // SDL_mixer's own name, declared here so that this header needs none of SDL's.
@@ -27,8 +28,8 @@ namespace platform::sdl {
 
 class MixerSound final : public SoundOutput {
 public:
-    // None, with the reason, when there is no sound device to play on.
-    static std::unique_ptr<MixerSound> open(std::filesystem::path assetsRoot, std::string& whyNot);
+    // Refused, with the reason, when there is no sound device to play on.
+    static Loaded<std::unique_ptr<MixerSound>> open(std::filesystem::path assetsRoot);
     ~MixerSound() override;
 
     std::unique_ptr<SoundChannel> openChannel(const std::string& source) override;

@@ -27,19 +27,16 @@ struct OffscreenCanvas::Parts {
 OffscreenCanvas::OffscreenCanvas(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 OffscreenCanvas::~OffscreenCanvas() = default;
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height,
-                                                         const std::filesystem::path& assetsRoot,
-                                                         std::string& error) {
+Loaded<std::unique_ptr<OffscreenCanvas>> OffscreenCanvas::create(
+    int width, int height, const std::filesystem::path& assetsRoot) {
     auto parts = std::make_unique<Parts>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
     if (parts->surface)
         parts->renderer = SDL_CreateSoftwareRenderer(parts->surface);
-    if (!parts->renderer) {
-        error = std::string("cannot make a picture of ") + std::to_string(width) + "x" +
-                std::to_string(height) + " to draw on: " + SDL_GetError();
-        return nullptr;
-    }
+    if (!parts->renderer)
+        return Refused{std::string("cannot make a picture of ") + std::to_string(width) + "x" +
+                       std::to_string(height) + " to draw on: " + SDL_GetError()};
     parts->painter = std::make_unique<FramePainter>(parts->renderer, assetsRoot);
     return std::unique_ptr<OffscreenCanvas>(new OffscreenCanvas(std::move(parts)));
 }

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/loaded.h"
 #include "platform/sdl/picture.h"
 
 namespace platform::sdl {
 
 class OffscreenCanvas final : public FrameHooks {
 public:
-    // None, with the reason, when the picture or its renderer cannot be made.
-    static std::unique_ptr<OffscreenCanvas> create(int width, int height,
-                                                   const std::filesystem::path& assetsRoot,
-                                                   std::string& error);
+    // Refused, with the reason, when the picture or its renderer cannot be made.
+    static Loaded<std::unique_ptr<OffscreenCanvas>> create(int width, int height,
+                                                           const std::filesystem::path& assetsRoot);
     ~OffscreenCanvas() override;
 
     void draw(const Engine& engine) override;

@@ -7,18 +7,14 @@
 
 namespace platform::sdl {
 
-std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error) {
+Loaded<Picture> readPicture(const std::filesystem::path& file) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        error = file.string() + ": " + IMG_GetError();
-        return std::nullopt;
-    }
+    if (!loaded)
+        return Refused{file.string() + ": " + IMG_GetError()};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = file.string() + ": " + SDL_GetError();
-        return std::nullopt;
-    }
+    if (!rgba)
+        return Refused{file.string() + ": " + SDL_GetError()};
     Picture picture;
     picture.width = rgba->w;
     picture.height = rgba->h;

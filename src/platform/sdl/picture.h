@@ -3,10 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/loaded.h"
 
 namespace platform::sdl {
 
@@ -21,8 +22,8 @@ struct Picture {
     }
 };
 
-// None, with the reason, when the file cannot be read as a picture.
-std::optional<Picture> readPicture(const std::filesystem::path& file, std::string& error);
+// Refused, naming the file, when it cannot be read as a picture.
+Loaded<Picture> readPicture(const std::filesystem::path& file);
 
 // Why the bytes of a picture file do not decode to pixels; empty when they do. Safe on any
 // thread: it touches no renderer.

@@ -41,10 +41,9 @@ protected:
     }
 
     std::unique_ptr<SettingsStore> open() {
-        std::string error;
-        auto store = SqliteStore::open(file_, log_, &error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
+        auto store = SqliteStore::open(file_, log_);
+        EXPECT_TRUE(store) << store.error();
+        return store ? std::move(*store) : nullptr;
     }
 
     // Everything in the directory but the store itself and its lock file.
@@ -316,9 +315,9 @@ class SqliteStoreUnusablePath : public SqliteStoreTest,
 
 TEST_P(SqliteStoreUnusablePath, GivesNoStoreAndAMessageNamingThePath) {
     const fs::path path = GetParam().make(dir_.path());
-    std::string error;
-    auto store = SqliteStore::open(path, log_, &error);
-    EXPECT_EQ(store, nullptr);
+    auto store = SqliteStore::open(path, log_);
+    EXPECT_FALSE(store);
+    const std::string error = store.error();
     ASSERT_FALSE(error.empty());
     EXPECT_NE(error.find("settings"), std::string::npos) << error;
     if (!path.empty()) {
@@ -392,9 +391,10 @@ TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstHoldsTheStoreIsRefusedAsInUse) {
     first->setInt("CoinCountSaveKey", 70);
     const std::string bytes = readBytes(file_);
 
-    std::string error;
     bool inUse = false;
-    EXPECT_EQ(SqliteStore::open(file_, log_, &error, &inUse), nullptr);
+    const auto refused = SqliteStore::open(file_, log_, &inUse);
+    EXPECT_FALSE(refused);
+    const std::string error = refused.error();
     EXPECT_TRUE(inUse);
     EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
     EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
@@ -459,8 +459,9 @@ TEST_P(SqliteStoreUntouchedFile, IsRefusedAndLeftAsItWas) {
     const std::string bytes = readBytes(file_);
     {
         const std::shared_ptr<void> held = GetParam().spoil(file_);
-        std::string error;
-        EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
+        const auto refused = SqliteStore::open(file_, log_);
+        EXPECT_FALSE(refused);
+        const std::string error = refused.error();
         EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
         EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
     }
@@ -476,9 +477,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreUntouchedFile, ::testing::ValuesIn(kU
 
 TEST_F(SqliteStoreTest, AFifoAtThePathIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
-    std::string error;
-    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
-    EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
+    const auto refused = SqliteStore::open(file_, log_);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("FIFO"), std::string::npos) << refused.error();
     EXPECT_TRUE(fs::is_fifo(file_));
 }
 
@@ -528,16 +529,17 @@ TEST_F(SqliteStoreOnATinyDisk, AStoreOnAFullOrReadOnlyDiskIsRefusedAndLeftAsItWa
     }
     const std::string bytes = readBytes(file_);
     disk_->fill();
-    std::string error;
-    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
-    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    const auto onAFullDisk = SqliteStore::open(file_, log_);
+    EXPECT_FALSE(onAFullDisk);
+    EXPECT_NE(onAFullDisk.error().find(file_.string()), std::string::npos) << onAFullDisk.error();
     EXPECT_EQ(readBytes(file_), bytes);
 
     disk_->makeRoom();
     ASSERT_TRUE(disk_->makeReadOnly());
-    error.clear();
-    EXPECT_EQ(SqliteStore::open(file_, log_, &error), nullptr);
-    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    const auto onAReadOnlyDisk = SqliteStore::open(file_, log_);
+    EXPECT_FALSE(onAReadOnlyDisk);
+    EXPECT_NE(onAReadOnlyDisk.error().find(file_.string()), std::string::npos)
+        << onAReadOnlyDisk.error();
     EXPECT_EQ(readBytes(file_), bytes);
     EXPECT_TRUE(errors_.empty()) << "nothing was moved aside";
 }

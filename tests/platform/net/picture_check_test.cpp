@@ -14,20 +14,22 @@ using web_testing::jpeg;
 using web_testing::png;
 
 TEST(PictureCheck, ReadsTheSizeOfWholePictures) {
-    const platform::PictureCheck logo = platform::checkPicture(web_testing::logoBytes());
-    ASSERT_TRUE(logo.ok()) << logo.error;
-    EXPECT_EQ(logo.format, "PNG");
-    EXPECT_EQ(logo.width, 512);
-    EXPECT_EQ(logo.height, 176);
+    const platform::Loaded<platform::CheckedPicture> logo =
+        platform::checkPicture(web_testing::logoBytes());
+    ASSERT_TRUE(logo) << logo.error();
+    EXPECT_EQ(logo->format, "PNG");
+    EXPECT_EQ(logo->width, 512);
+    EXPECT_EQ(logo->height, 176);
 
-    const platform::PictureCheck photo = platform::checkPicture(jpeg(640, 480));
-    ASSERT_TRUE(photo.ok()) << photo.error;
-    EXPECT_EQ(photo.format, "JPEG");
-    EXPECT_EQ(photo.width, 640);
-    EXPECT_EQ(photo.height, 480);
+    const platform::Loaded<platform::CheckedPicture> photo = platform::checkPicture(jpeg(640, 480));
+    ASSERT_TRUE(photo) << photo.error();
+    EXPECT_EQ(photo->format, "JPEG");
+    EXPECT_EQ(photo->width, 640);
+    EXPECT_EQ(photo->height, 480);
 
-    const platform::PictureCheck largest = platform::checkPicture(png(4096, 4096));
-    EXPECT_TRUE(largest.ok()) << largest.error;
+    const platform::Loaded<platform::CheckedPicture> largest =
+        platform::checkPicture(png(4096, 4096));
+    EXPECT_TRUE(largest) << largest.error();
 }
 
 std::string flippedInTheMiddle(std::string bytes) {
@@ -44,9 +46,10 @@ struct Refused {
 class PictureCheckRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(PictureCheckRefuses, WithItsReason) {
-    const platform::PictureCheck check = platform::checkPicture(GetParam().bytes);
-    EXPECT_FALSE(check.ok());
-    EXPECT_EQ(check.error.substr(0, GetParam().error.size()), GetParam().error) << check.error;
+    const platform::Loaded<platform::CheckedPicture> check =
+        platform::checkPicture(GetParam().bytes);
+    EXPECT_FALSE(check);
+    EXPECT_EQ(check.error().substr(0, GetParam().error.size()), GetParam().error) << check.error();
 }
 
 const std::string kLogo = web_testing::logoBytes();

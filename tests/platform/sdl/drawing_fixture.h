@@ -63,9 +63,9 @@ protected:
                                              (objects.empty() ? "" : ", " + objects) + "]}");
         // The run that used an earlier canvas and network goes first.
         run.engine.reset();
-        std::string error;
-        canvas = platform::sdl::OffscreenCanvas::create(width, height, files.root(), error);
-        ASSERT_TRUE(canvas) << error;
+        auto created = platform::sdl::OffscreenCanvas::create(width, height, files.root());
+        ASSERT_TRUE(created) << created.error();
+        canvas = std::move(*created);
         if (adBehaviour)
             run.ads = std::make_unique<platform::AdNetwork>(*adBehaviour);
         platform::EngineServices services = run.ownServices();

@@ -127,22 +127,22 @@ TEST_P(SettingsStoreContract, ReplacedListenerAloneIsTold) {
     EXPECT_EQ(second, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SettingsStoreContract,
-    ::testing::Values(StoreKind{"Memory",
-                                [](const testing_support::TempDir&, DevLog&) {
-                                    return std::unique_ptr<SettingsStore>(
-                                        std::make_unique<MemoryStore>());
-                                }},
-                      StoreKind{"Sqlite",
-                                [](const testing_support::TempDir& dir, DevLog& log) {
-                                    std::string error;
-                                    return SqliteStore::open(dir.path() / "settings.sqlite", log,
-                                                             &error);
-                                }}),
-    [](const ::testing::TestParamInfo<StoreKind>& testInfo) {
-        return std::string(testInfo.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract,
+                         ::testing::Values(StoreKind{"Memory",
+                                                     [](const testing_support::TempDir&, DevLog&) {
+                                                         return std::unique_ptr<SettingsStore>(
+                                                             std::make_unique<MemoryStore>());
+                                                     }},
+                                           StoreKind{"Sqlite",
+                                                     [](const testing_support::TempDir& dir,
+                                                        DevLog& log) {
+                                                         auto store = SqliteStore::open(
+                                                             dir.path() / "settings.sqlite", log);
+                                                         return store ? std::move(*store) : nullptr;
+                                                     }}),
+                         [](const ::testing::TestParamInfo<StoreKind>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 }  // namespace
 }  // namespace platform
