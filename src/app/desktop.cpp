@@ -42,23 +42,19 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
-ParsedDesktopOptions takeDesktopOptions(const std::vector<std::string>& args) {
-    ParsedDesktopOptions parsed;
+platform::Loaded<DesktopCommandLine> takeDesktopOptions(const std::vector<std::string>& args) {
+    DesktopCommandLine parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--screenshot") {
-            if (!hasValue || args[i + 1].empty()) {
-                parsed.error = "--screenshot needs a PNG file";
-                return parsed;
-            }
+            if (!hasValue || args[i + 1].empty())
+                return platform::Refused{"--screenshot needs a PNG file"};
             parsed.options.screenshot = args[++i];
         } else if (arg == "--size") {
-            if (!hasValue || !parseSize(args[i + 1], parsed.options.width, parsed.options.height)) {
-                parsed.error = "--size needs WIDTHxHEIGHT, each from 1 to " +
-                               std::to_string(kLargestSide) + ", e.g. 540x960";
-                return parsed;
-            }
+            if (!hasValue || !parseSize(args[i + 1], parsed.options.width, parsed.options.height))
+                return platform::Refused{"--size needs WIDTHxHEIGHT, each from 1 to " +
+                                         std::to_string(kLargestSide) + ", e.g. 540x960"};
             ++i;
         } else {
             parsed.rest.push_back(arg);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/loaded.h"
 
 namespace starhop::app {
 
@@ -16,14 +17,14 @@ struct DesktopOptions {
     int height = 960;
 };
 
-struct ParsedDesktopOptions {
+struct DesktopCommandLine {
     DesktopOptions options;
     std::vector<std::string> rest;  // the other options, in order, for parseOptions
-    std::string error;              // empty when the command line is good
 };
 
-// Takes --screenshot and --size out of the command line.
-ParsedDesktopOptions takeDesktopOptions(const std::vector<std::string>& args);
+// Takes --screenshot and --size out of the command line; refused, naming the option, when
+// one of them has no good value.
+platform::Loaded<DesktopCommandLine> takeDesktopOptions(const std::vector<std::string>& args);
 std::string desktopUsage();
 
 // Without a display, says so on stderr and plays the headless game with --autoplay.

@@ -10,22 +10,25 @@
 
 int main(int argc, char** argv) {
     using namespace starhop::app;
-    ParsedDesktopOptions desktop =
+    const platform::Loaded<DesktopCommandLine> desktop =
         takeDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
-    ParsedOptions parsed = parseOptions(desktop.rest);
-    if (!desktop.error.empty())
-        parsed.error = desktop.error;
-    if (!parsed.error.empty()) {
-        std::cerr << "starhop: " << parsed.error << "\n";
+    if (!desktop) {
+        std::cerr << "starhop: " << desktop.error() << "\n";
         return 2;
     }
-    if (parsed.options.help) {
+    const platform::Loaded<Options> parsed = parseOptions(desktop->rest);
+    if (!parsed) {
+        std::cerr << "starhop: " << parsed.error() << "\n";
+        return 2;
+    }
+    const Options& options = *parsed;
+    if (options.help) {
         std::cout << usage() << desktopUsage();
         return 0;
     }
-    if (desktop.options.screenshot)
-        return runScreenshot(parsed.options, desktop.options);
-    if (!parsed.options.headless)
-        return runDesktop(parsed.options, desktop.options);
-    return runHeadless(parsed.options);
+    if (desktop->options.screenshot)
+        return runScreenshot(options, desktop->options);
+    if (!options.headless)
+        return runDesktop(options, desktop->options);
+    return runHeadless(options);
 }

@@ -70,14 +70,10 @@ Options:
 )";
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
-    ParsedOptions parsed;
-    Options& o = parsed.options;
+platform::Loaded<Options> parseOptions(const std::vector<std::string>& args) {
+    Options o;
     bool languageGiven = false;
-    auto fail = [&](std::string message) {
-        parsed.error = std::move(message);
-        return parsed;
-    };
+    auto fail = [](std::string message) { return platform::Refused{std::move(message)}; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -94,10 +90,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--ads") {
             if (!value(v))
                 return fail("--ads needs " + std::string(platform::kAdBehaviourSyntax));
-            platform::ParsedAdBehaviour ads = platform::parseAdBehaviour(v, o.ads);
-            if (!ads.error.empty())
-                return fail("--ads " + v + ": " + ads.error);
-            o.ads = ads.behaviour;
+            const platform::Loaded<platform::AdBehaviour> ads =
+                platform::parseAdBehaviour(v, o.ads);
+            if (!ads)
+                return fail("--ads " + v + ": " + ads.error());
+            o.ads = *ads;
         } else if (arg == "--races") {
             long races = 0;
             if (!value(v) || !parseNumber(v, races) || races <= 0)
@@ -116,10 +113,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--tapper") {
             if (!value(v))
                 return fail("--tapper needs " + std::string(kTapperSyntax));
-            ParsedTapper tapper = parseTapper(v);
-            if (!tapper.error.empty())
-                return fail(tapper.error);
-            o.tapper = tapper.choice;
+            const platform::Loaded<TapperChoice> tapper = parseTapper(v);
+            if (!tapper)
+                return fail(tapper.error());
+            o.tapper = *tapper;
         } else if (arg == "--continue-by-video") {
             o.continueByVideo = true;
         } else if (arg == "--memory-store") {
@@ -183,7 +180,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if ((o.tapper || o.continueByVideo) && !o.autoplay)
         return fail(std::string(o.tapper ? "--tapper" : "--continue-by-video") +
                     " needs --autoplay");
-    return parsed;
+    return o;
 }
 
 }  // namespace starhop::app

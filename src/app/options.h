@@ -8,6 +8,7 @@
 
 #include "app/tappers.h"
 #include "platform/ads/ad_behaviour.h"
+#include "platform/loaded.h"
 
 namespace starhop::app {
 
@@ -38,12 +39,8 @@ struct Options {
     bool frameTime = false;               // print the time the headless run's frames took
 };
 
-struct ParsedOptions {
-    Options options;
-    std::string error;  // empty when the command line is good
-};
-
-ParsedOptions parseOptions(const std::vector<std::string>& args);
+// Refused, naming the option, for a command line the game cannot run by.
+platform::Loaded<Options> parseOptions(const std::vector<std::string>& args);
 std::string usage();
 
 }  // namespace starhop::app

@@ -5,23 +5,18 @@
 
 namespace starhop::app {
 
-ParsedScript parseScript(std::string_view text, const std::string& fileName,
-                         const ScriptNames& names) {
-    ParsedScript parsed;
+platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
+                                                        const std::string& fileName,
+                                                        const ScriptNames& names) {
     auto fail = [&](std::size_t index, const std::string& why) {
-        parsed.actions.clear();
-        parsed.error = fileName + ": action " + std::to_string(index) + ": " + why;
-        return parsed;
+        return platform::Refused{fileName + ": action " + std::to_string(index) + ": " + why};
     };
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        parsed.error = fileName + ": not valid JSON";
-        return parsed;
-    }
-    if (!doc.is_array()) {
-        parsed.error = fileName + ": expected a JSON array of actions";
-        return parsed;
-    }
+    if (doc.is_discarded())
+        return platform::Refused{fileName + ": not valid JSON"};
+    if (!doc.is_array())
+        return platform::Refused{fileName + ": expected a JSON array of actions"};
+    std::vector<ScriptAction> actions;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const nlohmann::json& item = doc[i];
         if (!item.is_object())
@@ -91,11 +86,11 @@ ParsedScript parseScript(std::string_view text, const std::string& fileName,
         }
         if (item.contains("on") && action.kind != ScriptAction::Kind::Toggle)
             return fail(i, "\"on\" belongs to a toggle");
-        parsed.actions.push_back(std::move(action));
+        actions.push_back(std::move(action));
     }
-    std::stable_sort(parsed.actions.begin(), parsed.actions.end(),
+    std::stable_sort(actions.begin(), actions.end(),
                      [](const ScriptAction& a, const ScriptAction& b) { return a.at < b.at; });
-    return parsed;
+    return actions;
 }
 
 }  // namespace starhop::app

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/loaded.h"
+
 namespace starhop::app {
 
 struct ScriptAction {
@@ -28,12 +30,10 @@ struct ScriptNames {
     std::function<bool(std::string_view)> isToggle;   // "Type.field"
 };
 
-struct ParsedScript {
-    std::vector<ScriptAction> actions;  // in the order of "at", ties in file order
-    std::string error;
-};
-
-ParsedScript parseScript(std::string_view text, const std::string& fileName,
-                         const ScriptNames& names);
+// The actions in the order of "at", ties in file order. Refused, naming the file and the
+// action, for anything that is not a list of actions known to the game.
+platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
+                                                        const std::string& fileName,
+                                                        const ScriptNames& names);
 
 }  // namespace starhop::app

@@ -103,12 +103,13 @@ bool Session::Parts::prepare(const RunScreen& screen) {
             .isHandler = [this](std::string_view name) { return registry.hasHandler(name); },
             .isToggle = [](std::string_view name) { return platform::isToggleField(name); },
         };
-        ParsedScript script = parseScript(*text, *options.scriptPath, names);
-        if (!script.error.empty()) {
-            say(script.error);
+        platform::Loaded<std::vector<ScriptAction>> script =
+            parseScript(*text, *options.scriptPath, names);
+        if (!script) {
+            say(script.error());
             return false;
         }
-        actions = std::move(script.actions);
+        actions = std::move(*script);
     }
 
     random = options.seed ? std::make_unique<platform::Random>(*options.seed)

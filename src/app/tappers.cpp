@@ -32,14 +32,12 @@ bool parseSeconds(std::string_view text, double& out, bool zeroAllowed) {
 
 }  // namespace
 
-ParsedTapper parseTapper(std::string_view text) {
-    ParsedTapper parsed;
-    TapperChoice& choice = parsed.choice;
+platform::Loaded<TapperChoice> parseTapper(std::string_view text) {
+    TapperChoice choice;
     const std::vector<std::string_view> parts = splitAtColons(text);
     const std::string_view kind = parts.front();
     auto fail = [&](const std::string& why) {
-        parsed.error = "--tapper " + std::string(text) + ": " + why;
-        return parsed;
+        return platform::Refused{"--tapper " + std::string(text) + ": " + why};
     };
     std::size_t most = 1;
     if (kind == "careful") {
@@ -61,7 +59,7 @@ ParsedTapper parseTapper(std::string_view text) {
     }
     if (parts.size() > most)
         return fail("expected " + std::string(kTapperSyntax));
-    return parsed;
+    return choice;
 }
 
 bool RhythmTapper::tapsNow(const StandingRacer& racer) {

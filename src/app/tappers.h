@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loaded.h"
 #include "platform/random.h"
 
 namespace starhop::app {
@@ -26,13 +27,8 @@ struct TapperChoice {
 inline constexpr std::string_view kTapperSyntax =
     "careful|rhythm[:SECONDS]|human[:REACTION[:JITTER]]";
 
-struct ParsedTapper {
-    TapperChoice choice;
-    std::string error;  // empty when the text is good
-};
-
 // Refuses an unknown kind and a time that is not a number of seconds within reason.
-ParsedTapper parseTapper(std::string_view text);
+platform::Loaded<TapperChoice> parseTapper(std::string_view text);
 
 // What a tapper knows in a frame in which its racer stands on a point, ready to hop.
 struct StandingRacer {

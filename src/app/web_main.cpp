@@ -229,20 +229,21 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_cjk_font_for(const char* language) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    ParsedOptions parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        std::cerr << "starhop: " << parsed.error << "\n";
+    platform::Loaded<Options> parsed = parseOptions(args);
+    if (!parsed) {
+        std::cerr << "starhop: " << parsed.error() << "\n";
         return 2;
     }
-    if (parsed.options.help) {
+    Options& options = *parsed;
+    if (options.help) {
         std::cout << usage();
         return 0;
     }
     // The runner speaks English unless told otherwise, as on the desktop, so that its
     // traces compare.
-    if (parsed.options.headless)
-        return runHeadless(parsed.options);
+    if (options.headless)
+        return runHeadless(options);
     if (!asksFor(args, "--lang"))
-        parsed.options.language = starhop_device_language();
-    return playOnPage(parsed.options);
+        options.language = starhop_device_language();
+    return playOnPage(options);
 }

@@ -19,8 +19,8 @@ TEST(Options, TakesEveryDocumentedOption) {
     auto parsed = parseOptions({"--headless", "--fps", "30", "--memory-store", "--set", "saveKey=1",
                                 "--set", "CoinCountSaveKey=-5", "--lang", "Russian", "--seed", "42",
                                 "--script", "s.json", "--trace", "-", "--seconds", "2.5"});
-    ASSERT_EQ(parsed.error, "");
-    const auto& o = parsed.options;
+    ASSERT_TRUE(parsed) << parsed.error();
+    const auto& o = *parsed;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.fps, 30);
     EXPECT_TRUE(o.memoryStore);
@@ -37,8 +37,8 @@ TEST(Options, TakesTheBalanceLabsOptions) {
     auto parsed = parseOptions({"--headless", "--set-each-race", "saveKey_winkatka=12",
                                 "--set-each-race", "saveKey=1", "--shuffle-seed", "7", "--autoplay",
                                 "--tapper", "human:0.3:0.05", "--continue-by-video"});
-    ASSERT_EQ(parsed.error, "");
-    const auto& o = parsed.options;
+    ASSERT_TRUE(parsed) << parsed.error();
+    const auto& o = *parsed;
     EXPECT_TRUE(o.stored.empty());
     EXPECT_EQ(o.storedEachRace,
               (std::vector<std::pair<std::string, int>>{{"saveKey_winkatka", 12}, {"saveKey", 1}}));
@@ -79,12 +79,12 @@ private:
 
 TEST(Options, TheLanguageIsTheEnvironmentsForTheWindowAndEnglishForTheRunnerUnlessGiven) {
     LocaleEnvironment german("de_DE.UTF-8");
-    EXPECT_EQ(parseOptions({}).options.language, "German");
-    EXPECT_EQ(parseOptions({"--seconds", "1"}).options.language, "German")
+    EXPECT_EQ(parseOptions({})->language, "German");
+    EXPECT_EQ(parseOptions({"--seconds", "1"})->language, "German")
         << "a screenshot shows what the window would";
-    EXPECT_EQ(parseOptions({"--headless"}).options.language, "English");
-    EXPECT_EQ(parseOptions({"--lang", "Japanese"}).options.language, "Japanese");
-    EXPECT_EQ(parseOptions({"--headless", "--lang", "Russian"}).options.language, "Russian");
+    EXPECT_EQ(parseOptions({"--headless"})->language, "English");
+    EXPECT_EQ(parseOptions({"--lang", "Japanese"})->language, "Japanese");
+    EXPECT_EQ(parseOptions({"--headless", "--lang", "Russian"})->language, "Russian");
 }
 
 struct BadOptions {
@@ -96,7 +96,8 @@ class RefusedOptions : public testing::TestWithParam<BadOptions> {};
 
 TEST_P(RefusedOptions, NameWhatIsWrong) {
     auto parsed = parseOptions(GetParam().args);
-    EXPECT_NE(parsed.error.find(GetParam().mentions), std::string::npos) << parsed.error;
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find(GetParam().mentions), std::string::npos) << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,13 +24,13 @@ TEST(Script, ReadsActionsInTimeOrder) {
         {"at": 3, "quit": true}
     ])",
                               "s.json", kNames);
-    ASSERT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed) << parsed.error();
     std::vector<ScriptAction::Kind> kinds;
-    for (const auto& a : parsed.actions)
+    for (const auto& a : *parsed)
         kinds.push_back(a.kind);
     using K = ScriptAction::Kind;
     EXPECT_EQ(kinds, (std::vector<K>{K::Press, K::Toggle, K::Tap, K::Key, K::Quit}));
-    EXPECT_EQ(parsed.actions[1].on, false);
+    EXPECT_EQ((*parsed)[1].on, false);
 }
 
 struct BadScript {
@@ -42,9 +42,9 @@ class RefusedScripts : public testing::TestWithParam<BadScript> {};
 
 TEST_P(RefusedScripts, NameTheFileAndTheFault) {
     auto parsed = parseScript(GetParam().text, "s.json", kNames);
-    EXPECT_TRUE(parsed.actions.empty());
-    EXPECT_NE(parsed.error.find("s.json"), std::string::npos) << parsed.error;
-    EXPECT_NE(parsed.error.find(GetParam().mentions), std::string::npos) << parsed.error;
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find("s.json"), std::string::npos) << parsed.error();
+    EXPECT_NE(parsed.error().find(GetParam().mentions), std::string::npos) << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(

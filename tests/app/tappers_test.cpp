@@ -35,12 +35,12 @@ class TakenTappers : public testing::TestWithParam<TapperText> {};
 
 TEST_P(TakenTappers, AreReadWithTheirDefaults) {
     const TapperText& c = GetParam();
-    starhop::app::ParsedTapper parsed = parseTapper(c.text);
-    ASSERT_EQ(parsed.error, "") << c.text;
-    EXPECT_EQ(parsed.choice.kind, c.kind);
-    EXPECT_EQ(parsed.choice.pauseSeconds, c.pause);
-    EXPECT_EQ(parsed.choice.reactionSeconds, c.reaction);
-    EXPECT_EQ(parsed.choice.jitterSeconds, c.jitter);
+    const platform::Loaded<starhop::app::TapperChoice> parsed = parseTapper(c.text);
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.error();
+    EXPECT_EQ(parsed->kind, c.kind);
+    EXPECT_EQ(parsed->pauseSeconds, c.pause);
+    EXPECT_EQ(parsed->reactionSeconds, c.reaction);
+    EXPECT_EQ(parsed->jitterSeconds, c.jitter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,9 +57,9 @@ TEST(Tappers, RefuseWhatIsNotAModel) {
     for (const char* text :
          {"", "lazy", "careful:1", "rhythm:", "rhythm:-1", "rhythm:nan", "rhythm:61", "rhythm:1:2",
           "human:0", "human:0.2:-0.1", "human:0.2:0.1:3", "Rhythm"}) {
-        starhop::app::ParsedTapper parsed = parseTapper(text);
-        EXPECT_NE(parsed.error.find(std::string("--tapper ") + text), std::string::npos)
-            << "'" << text << "': " << parsed.error;
+        const platform::Loaded<starhop::app::TapperChoice> parsed = parseTapper(text);
+        EXPECT_NE(parsed.error().find(std::string("--tapper ") + text), std::string::npos)
+            << "'" << text << "': " << parsed.error();
     }
 }
 

@@ -7,6 +7,6 @@
 #include "platform/ads/ad_behaviour.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    platform::parseAdBehaviour(fuzzing::textOf(data, size));
+    static_cast<void>(platform::parseAdBehaviour(fuzzing::textOf(data, size)));
     return 0;
 }

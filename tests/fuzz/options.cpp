@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    starhop::app::parseOptions(args);
+    static_cast<void>(starhop::app::parseOptions(args));
     return 0;
 }

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .isToggle = [](std::string_view name) { return platform::isToggleField(name); },
         };
     }();
-    starhop::app::parseScript(fuzzing::textOf(data, size), "fuzz.json", names);
+    static_cast<void>(starhop::app::parseScript(fuzzing::textOf(data, size), "fuzz.json", names));
     return 0;
 }

@@ -17,15 +17,15 @@ namespace {
 using starhop::app::parseOptions;
 
 TEST(PromoUrlOption, TakesAWebBaseAddressAndRefusesOthers) {
-    EXPECT_EQ(parseOptions({}).options.promoUrl, std::nullopt);
-    EXPECT_EQ(parseOptions({"--promo-url", "http://127.0.0.1:8080"}).options.promoUrl,
+    EXPECT_EQ(parseOptions({})->promoUrl, std::nullopt);
+    EXPECT_EQ(parseOptions({"--promo-url", "http://127.0.0.1:8080"})->promoUrl,
               "http://127.0.0.1:8080");
     for (const char* bad :
          {"http://127.0.0.1:8080/", "ftp://127.0.0.1", "127.0.0.1:8080", "http://x y"}) {
         const auto parsed = parseOptions({"--promo-url", bad});
-        EXPECT_EQ(parsed.error.rfind("--promo-url needs an http or https address", 0), 0u) << bad;
+        EXPECT_EQ(parsed.error().rfind("--promo-url needs an http or https address", 0), 0u) << bad;
     }
-    EXPECT_FALSE(parseOptions({"--promo-url"}).error.empty());
+    EXPECT_FALSE(parseOptions({"--promo-url"}));
     EXPECT_NE(starhop::app::usage().find("--promo-url URL"), std::string::npos);
 }
 

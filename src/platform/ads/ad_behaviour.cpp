@@ -97,28 +97,22 @@ std::string apply(std::string_view item, AdBehaviour& behaviour, std::vector<std
 
 }  // namespace
 
-ParsedAdBehaviour parseAdBehaviour(std::string_view text, AdBehaviour base) {
-    ParsedAdBehaviour parsed{.behaviour = base, .error = {}};
+Loaded<AdBehaviour> parseAdBehaviour(std::string_view text, AdBehaviour base) {
+    AdBehaviour behaviour = base;
     if (text.empty())
-        return parsed;
+        return behaviour;
     std::vector<std::string> seen;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma - start);
-        if (item.empty()) {
-            parsed.error = "an empty item in " + quoted(text) + " (items are KIND=VALUE, " +
-                           "separated by single commas)";
-            parsed.behaviour = base;
-            return parsed;
-        }
-        parsed.error = apply(item, parsed.behaviour, seen);
-        if (!parsed.error.empty()) {
-            parsed.behaviour = base;
-            return parsed;
-        }
+        if (item.empty())
+            return Refused{"an empty item in " + quoted(text) + " (items are KIND=VALUE, " +
+                           "separated by single commas)"};
+        if (std::string why = apply(item, behaviour, seen); !why.empty())
+            return Refused{std::move(why)};
         if (comma == std::string_view::npos)
-            return parsed;
+            return behaviour;
         start = comma + 1;
     }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loaded.h"
+
 namespace platform {
 
 // None: no interstitial is ever filled; every load fails after the latency.
@@ -40,14 +42,9 @@ inline constexpr std::string_view kAdBehaviourSyntax =
     "interstitial=ready|none,rewarded=complete|close|fail|none,reserve=complete|skip|fail|none,"
     "interstitialclose=SECONDS";
 
-struct ParsedAdBehaviour {
-    AdBehaviour behaviour;
-    std::string error;  // empty when the text is good; else the behaviour is the base
-};
-
 // Starts from `base`; an unknown kind or value, an item named twice, an empty item and a
 // countdown that is not a number of seconds from 0 up are refused with a message that
 // quotes it.
-ParsedAdBehaviour parseAdBehaviour(std::string_view text, AdBehaviour base = {});
+Loaded<AdBehaviour> parseAdBehaviour(std::string_view text, AdBehaviour base = {});
 
 }  // namespace platform

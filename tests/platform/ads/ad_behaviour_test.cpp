@@ -40,11 +40,11 @@ TEST(AdBehaviourText, SetsTheKindsItNamesAndLeavesTheOthers) {
     };
     for (const GoodText& c : cases) {
         SCOPED_TRACE(c.text);
-        platform::ParsedAdBehaviour parsed = parseAdBehaviour(c.text);
-        EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.behaviour.interstitial, c.interstitial);
-        EXPECT_EQ(parsed.behaviour.rewarded, c.rewarded);
-        EXPECT_EQ(parsed.behaviour.reserve, c.reserve);
+        platform::Loaded<AdBehaviour> parsed = parseAdBehaviour(c.text);
+        ASSERT_TRUE(parsed) << parsed.error();
+        EXPECT_EQ(parsed->interstitial, c.interstitial);
+        EXPECT_EQ(parsed->rewarded, c.rewarded);
+        EXPECT_EQ(parsed->reserve, c.reserve);
     }
 }
 
@@ -56,9 +56,9 @@ TEST(AdBehaviourText, SetsTheInterstitialsCloseCountdownInSeconds) {
         {"rewarded=close,interstitialclose=2.5", 2.5},
     };
     for (const auto& [text, seconds] : cases) {
-        platform::ParsedAdBehaviour parsed = parseAdBehaviour(text);
-        EXPECT_EQ(parsed.error, "") << text;
-        EXPECT_EQ(parsed.behaviour.interstitialCloseSeconds, seconds) << text;
+        platform::Loaded<AdBehaviour> parsed = parseAdBehaviour(text);
+        ASSERT_TRUE(parsed) << text << ": " << parsed.error();
+        EXPECT_EQ(parsed->interstitialCloseSeconds, seconds) << text;
     }
 }
 
@@ -66,15 +66,16 @@ TEST(AdBehaviourText, StartsFromTheBaseItIsGiven) {
     AdBehaviour base;
     base.reserve = ReserveOutcome::None;
     base.loadSeconds = 3;
-    platform::ParsedAdBehaviour parsed = parseAdBehaviour("rewarded=fail", base);
-    EXPECT_EQ(parsed.behaviour.reserve, ReserveOutcome::None);
-    EXPECT_EQ(parsed.behaviour.rewarded, RewardedOutcome::Fail);
-    EXPECT_EQ(parsed.behaviour.loadSeconds, 3);
+    platform::Loaded<AdBehaviour> parsed = parseAdBehaviour("rewarded=fail", base);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->reserve, ReserveOutcome::None);
+    EXPECT_EQ(parsed->rewarded, RewardedOutcome::Fail);
+    EXPECT_EQ(parsed->loadSeconds, 3);
 
-    // A refused text leaves the base as it was, even after good items.
+    // A refused text gives no behaviour at all, even after good items.
     parsed = parseAdBehaviour("rewarded=fail,banner=none", base);
-    EXPECT_NE(parsed.error, "");
-    EXPECT_EQ(parsed.behaviour.rewarded, RewardedOutcome::Complete);
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(parsed.error(), "");
 }
 
 struct BadText {
@@ -117,7 +118,7 @@ TEST(AdBehaviourText, RefusesWhatItCannotUseWithAMessageNamingIt) {
          R"(an empty item in "rewarded=fail,,reserve=skip" (items are KIND=VALUE, separated by single commas))"},
     };
     for (const BadText& c : cases)
-        EXPECT_EQ(parseAdBehaviour(c.text).error, c.error) << c.text;
+        EXPECT_EQ(parseAdBehaviour(c.text).error(), c.error) << c.text;
 }
 
 TEST(AdBehaviourText, TheSyntaxTextIsAcceptedValueByValue) {
@@ -136,7 +137,7 @@ TEST(AdBehaviourText, TheSyntaxTextIsAcceptedValueByValue) {
             // A placeholder in capitals stands for a number.
             if (value == "SECONDS")
                 value = "1.5";
-            EXPECT_EQ(parseAdBehaviour(kind + "=" + value).error, "") << kind << "=" << value;
+            EXPECT_EQ(parseAdBehaviour(kind + "=" + value).error(), "") << kind << "=" << value;
             if (bar == std::string::npos)
                 break;
             from = bar + 1;

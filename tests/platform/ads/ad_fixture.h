@@ -55,9 +55,9 @@ inline platform::AdRequest gameRequest(const std::string& npa = "0") {
 }
 
 inline platform::AdBehaviour behaviourOf(std::string_view text) {
-    platform::ParsedAdBehaviour parsed = platform::parseAdBehaviour(text);
-    EXPECT_EQ(parsed.error, "") << text;
-    return parsed.behaviour;
+    const platform::Loaded<platform::AdBehaviour> parsed = platform::parseAdBehaviour(text);
+    EXPECT_TRUE(parsed) << text << ": " << parsed.error();
+    return parsed ? *parsed : platform::AdBehaviour{};
 }
 
 }  // namespace ad_testing

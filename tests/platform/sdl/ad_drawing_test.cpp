@@ -56,7 +56,10 @@ class AdDrawing : public Drawing {
 protected:
     // The interface is a green plate over the whole screen, so that what covers it shows.
     void loadWithAds(const std::string& behaviour = "") {
-        adBehaviour = platform::parseAdBehaviour(behaviour).behaviour;
+        const platform::Loaded<platform::AdBehaviour> parsed =
+            platform::parseAdBehaviour(behaviour);
+        ASSERT_TRUE(parsed) << behaviour << ": " << parsed.error();
+        adBehaviour = *parsed;
         load(R"({"id": "plate", "components": [
                     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
                     {"type": "Image", "fields": {"color": [0, 1, 0, 1]}}]})",
