@@ -126,7 +126,10 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const float k = label.stretch;
     const float w = picture.width * k;
     const float h = picture.height * k;
-    const SDL_FPoint centre{label.drawn.x + label.drawn.w / 2, label.drawn.y + label.drawn.h / 2};
+    // A text that stands at the top of its box keeps its first line there, also where the
+    // picture comes out taller than the fit measured it.
+    const float middle = text->fromTop ? label.drawn.y + h / 2 : label.drawn.y + label.drawn.h / 2;
+    const SDL_FPoint centre{label.drawn.x + label.drawn.w / 2, middle};
     const Color color = times(text->color, tint);
     const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
     drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,
