@@ -103,8 +103,8 @@ struct GameScreen::Parts {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Window points to drawable pixels: they differ on a high-density display.
-    SDL_FPoint toPixels(float x, float y) const {
+    // Drawable pixels per window point, across and down: they differ on a high-density display.
+    SDL_FPoint pixelsPerPoint() const {
         int pointsW = 0;
         int pointsH = 0;
         int pixelsW = 0;
@@ -112,24 +112,20 @@ struct GameScreen::Parts {
         SDL_GetWindowSize(window, &pointsW, &pointsH);
         SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
         if (pointsW <= 0 || pointsH <= 0)
-            return {x, y};
-        return {x * pixelsW / pointsW, y * pixelsH / pointsH};
+            return {1, 1};
+        return {static_cast<float>(pixelsW) / pointsW, static_cast<float>(pixelsH) / pointsH};
+    }
+
+    SDL_FPoint toPixels(float x, float y) const {
+        const SDL_FPoint k = pixelsPerPoint();
+        return {x * k.x, y * k.y};
     }
 
     // The device's safe-area insets, from its points to drawable pixels.
     Insets insets(const Engine& engine) const {
-        int pointsW = 0;
-        int pointsH = 0;
-        int pixelsW = 0;
-        int pixelsH = 0;
-        SDL_GetWindowSize(window, &pointsW, &pointsH);
-        SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
         const Insets points = engine.device().safeAreaInsets();
-        if (pointsW <= 0 || pointsH <= 0)
-            return points;
-        const float kx = static_cast<float>(pixelsW) / pointsW;
-        const float ky = static_cast<float>(pixelsH) / pointsH;
-        return {points.left * kx, points.top * ky, points.right * kx, points.bottom * ky};
+        const SDL_FPoint k = pixelsPerPoint();
+        return {points.left * k.x, points.top * k.y, points.right * k.x, points.bottom * k.y};
     }
 
     SDL_FPoint fingerAt(const SDL_TouchFingerEvent& finger) const {
