@@ -22,7 +22,8 @@ class PathManager;
 class GameController : public platform::Component {
 public:
     platform::Ref<PathManager> pathManager;
-    // False from the scene start until the race begins.
+    // False from the race scene's first frame until the race begins; it still holds the last
+    // race's value while a new scene loads.
     static inline platform::ClassWide<bool> isStarted{false};
     platform::Ref<CountDownWindow> countDownWindow;
     std::vector<platform::Ref<Character>> charactersInTheSceneList;

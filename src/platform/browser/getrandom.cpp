@@ -2,6 +2,9 @@
 // has only getentropy, which reads the browser's crypto.getRandomValues, 256 bytes a call.
 // The engine's strong random source reads the system's bytes through getrandom.
 
+// emscripten's <sys/random.h> uses size_t without declaring it.
+#include <stddef.h>
+
 #include <sys/random.h>
 #include <unistd.h>
 
