@@ -1,7 +1,6 @@
 #include "racers/ray_fan.h"
 
 #include <array>
-#include <optional>
 
 #include "path/point.h"
 #include "platform/engine.h"
@@ -31,14 +30,10 @@ bool rayFanSeesObstacle(const Character& racer, std::uint32_t layerMask) {
     const float length = d.length();
     const platform::Vec2 u = d.normalized();
 
-    const platform::PhysicsWorld& physics = platform::engine().physics();
-    std::array<bool, kTurns.size()> hits{};
+    std::array<platform::Vec2, kTurns.size()> directions;
     for (std::size_t i = 0; i < kTurns.size(); ++i)
-        hits[i] = physics.rayCast(origin, turned(u, kTurns[i]), length, layerMask).has_value();
-    for (bool hit : hits)
-        if (hit)
-            return true;
-    return false;
+        directions[i] = turned(u, kTurns[i]);
+    return platform::engine().physics().anyRayMeets(origin, directions, length, layerMask);
 }
 
 }  // namespace starhop

@@ -134,6 +134,26 @@ std::optional<float> entry(const Slot& shape, Vec2 from, Vec2 to, float within) 
     return enter;
 }
 
+// Corners of a box in the world that holds everything a shape covers.
+struct Bounds {
+    Vec2 low;
+    Vec2 high;
+
+    bool meets(const Bounds& other) const {
+        return low.x <= other.high.x && other.low.x <= high.x && low.y <= other.high.y &&
+               other.low.y <= high.y;
+    }
+};
+
+Bounds boundsOf(const Slot& shape) {
+    const Vec2 reach =
+        shape.kind == ShapeKind::Circle
+            ? Vec2{shape.radius, shape.radius}
+            : Vec2{std::abs(shape.half.x * shape.cos) + std::abs(shape.half.y * shape.sin),
+                   std::abs(shape.half.x * shape.sin) + std::abs(shape.half.y * shape.cos)};
+    return {shape.centre - reach, shape.centre + reach};
+}
+
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
@@ -336,6 +356,57 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
     if (hit == nullptr)
         return std::nullopt;
     return RayHit{hit->owner, origin * (1.0f - within) + to * within, within * reach};
+}
+
+bool PhysicsWorld::anyRayMeets(Vec2 origin, std::span<const Vec2> directions, float length,
+                               std::uint32_t layerMask) const {
+    // A fan of a few rays: more are asked a few at a time.
+    constexpr std::size_t kRaysAtOnce = 8;
+    if (directions.size() > kRaysAtOnce)
+        return anyRayMeets(origin, directions.first(kRaysAtOnce), length, layerMask) ||
+               anyRayMeets(origin, directions.subspan(kRaysAtOnce), length, layerMask);
+    if (!(length > 0) || layerMask == 0)
+        return false;
+    // Each ray's end exactly as rayCast works it out, so that every answer is the same.
+    const float reach = std::min(length, kMaxRayLength);
+    Vec2 ends[kRaysAtOnce];
+    std::size_t rays = 0;
+    Bounds fan{origin, origin};
+    for (Vec2 direction : directions) {
+        const Vec2 unit = direction.normalized();
+        if (unit == Vec2{})
+            continue;
+        const Vec2 to = origin + unit * reach;
+        const Vec2 ray = to - origin;
+        if (!(ray.x * ray.x + ray.y * ray.y > 0.0f))
+            continue;
+        ends[rays++] = to;
+        fan.low = {std::min(fan.low.x, to.x), std::min(fan.low.y, to.y)};
+        fan.high = {std::max(fan.high.x, to.x), std::max(fan.high.y, to.y)};
+    }
+    if (rays == 0)
+        return false;
+    // A shape whose bounds stay clear of the fan's cannot be met by any of its rays; the
+    // margin is far wider than the rounding of the ray tests, so none that they would meet
+    // is passed over.
+    const float margin = 0.01f + 1e-4f * (reach + std::max(std::abs(origin.x), std::abs(origin.y)));
+    fan.low = fan.low - Vec2{margin, margin};
+    fan.high = fan.high + Vec2{margin, margin};
+    for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
+        for (const Impl::Member& member : impl_->layers[std::countr_zero(mask)]) {
+            if (!impl_->current(member))
+                continue;
+            const Slot& shape = impl_->slots[member.index];
+            if (!boundsOf(shape).meets(fan))
+                continue;
+            // rayCast meets a shape when one enters within the whole ray; the nearest
+            // that it looks for has no bearing on whether there is one.
+            for (std::size_t i = 0; i < rays; ++i)
+                if (entry(shape, origin, ends[i], 1.0f))
+                    return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsWorld::setLayersTouch(int a, int b, bool touch) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/math.h"
@@ -75,6 +76,10 @@ public:
     // infinity included, reaches kMaxRayLength, far beyond any course.
     std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float length,
                                   std::uint32_t layerMask) const;
+    // Whether any of the rays from origin, one along each direction, would meet a shape in
+    // rayCast: its answer for each ray, or'd, from one pass over the shapes.
+    bool anyRayMeets(Vec2 origin, std::span<const Vec2> directions, float length,
+                     std::uint32_t layerMask) const;
 
     // Whether shapes on the two layers make trigger contacts (ray casts are not affected).
     // Every pair does until told otherwise; it holds for shapes added later too.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,12 @@ TEST_P(PhysicsWorldRays, MeetsTheNearestShapeOnTheMask) {
     EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
 }
 
+TEST_P(PhysicsWorldRays, AFanOfThatRayAloneMeetsWhatItMeets) {
+    const RayCase& c = GetParam();
+    const Vec2 directions[] = {c.direction};
+    EXPECT_EQ(world.anyRayMeets(c.origin, directions, c.length, c.mask), c.owner != nullptr);
+}
+
 const std::uint32_t kLayer1 = 1u << 1;
 const std::uint32_t kLayer3 = 1u << 3;
 const float kInfinity = std::numeric_limits<float>::infinity();
@@ -341,6 +348,71 @@ TEST(PhysicsWorldRayCast, RemovedShapeIsNotMet) {
 
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->owner, &farBox);
+}
+
+// A fan's answer is the rays' own, one by one: shapes placed at random around fans cast at
+// random, many of them grazing a ray's side or its end, far from the origin as well; every
+// other fan points straight along an axis, where its rays' ends are the edges of its reach.
+TEST(PhysicsWorldRayFan, MeetsWhatAnyOfItsRaysWouldMeet) {
+    std::mt19937 random(15);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const Vec2 axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    int owner = 0;
+    int met = 0;
+    for (int scene = 0; scene < 400; ++scene) {
+        PhysicsWorld world;
+        const Vec2 origin{uniform(-5, 5), uniform(-10, 3000)};
+        const float length = uniform(0.5f, 20);
+        const bool straight = scene % 2 == 0;
+        const float heading = uniform(-3.2f, 3.2f);
+        const Vec2 along =
+            straight ? axes[scene / 2 % 4] : Vec2{std::cos(heading), std::sin(heading)};
+        const Vec2 side{-along.y, along.x};
+        for (int i = 0; i < 6; ++i) {
+            const float radius = uniform(0.1f, 0.6f);
+            // Beside some point of the ray at about a radius from it, or about a radius past
+            // its end.
+            const bool pastTheEnd = i % 3 == 0;
+            const float at =
+                pastTheEnd ? length + radius * uniform(0.9f, 1.1f) : uniform(-0.2f, 1.2f) * length;
+            const float aside = pastTheEnd
+                                    ? radius * uniform(-0.3f, 0.3f)
+                                    : (radius + uniform(-0.02f, 0.4f)) * (i % 2 ? 1.0f : -1.0f);
+            const Vec2 centre = origin + along * at + side * aside;
+            const int layer = i % 3;
+            if (i % 4 == 3)
+                world.addBox(boxAt(&owner, centre, {radius * 2, radius}, uniform(0, 3), layer));
+            else
+                world.addCircle(circleAt(&owner, centre, radius, layer));
+        }
+        Vec2 directions[7];
+        for (Vec2& direction : directions) {
+            const float turn = heading + uniform(-0.03f, 0.03f);
+            direction =
+                (straight ? along : Vec2{std::cos(turn), std::sin(turn)}) * uniform(0.5f, 3);
+        }
+        for (std::uint32_t mask : {1u, 3u, 7u}) {
+            bool anyRay = false;
+            for (Vec2 direction : directions)
+                anyRay = anyRay || world.rayCast(origin, direction, length, mask).has_value();
+            met += anyRay;
+            EXPECT_EQ(world.anyRayMeets(origin, directions, length, mask), anyRay)
+                << "scene " << scene << ", mask " << mask;
+        }
+    }
+    EXPECT_GT(met, 200) << "the scenes should meet something often";
+    EXPECT_LT(met, 1000) << "and miss often too";
+}
+
+TEST(PhysicsWorldRayFan, AWideFanIsAskedInFull) {
+    PhysicsWorld world;
+    world.addCircle(circleAt(&nearCircle, {0, 5}, 0.5f));
+    std::vector<Vec2> directions(11, Vec2{1, 0});
+    EXPECT_FALSE(world.anyRayMeets({0, 0}, directions, 20, 1));
+    directions.back() = {0, 1};
+    EXPECT_TRUE(world.anyRayMeets({0, 0}, directions, 20, 1));
 }
 
 TEST(PhysicsWorldRayCast, MovedShapeIsMetWhereItNowStands) {
