@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/component_cast.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -123,7 +124,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (auto* typed = componentCast<T>(component.get()))
                 return typed;
         return nullptr;
     }
@@ -143,7 +144,7 @@ public:
         if (!includeInactive && !activeInHierarchy_)
             return;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (auto* typed = componentCast<T>(component.get()))
                 visit(*typed);
         for (GameObject* child : transform_.children())
             child->forEachComponentInChildren<T>(visit, includeInactive);
