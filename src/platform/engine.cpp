@@ -103,9 +103,14 @@ GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) 
     GameObject& object = *owned;
     objects_.emplace(&object, std::move(owned));
     object.live_ = live;
-    roots_.push_back(&object);
-    if (parent)
-        object.transform().setParent(parent, false);
+    // A new object joins its parent as the last child straight away: passing through the
+    // roots would cost a search of them for every object of a scene.
+    if (parent) {
+        object.transform_.parent_ = parent;
+        parent->transform_.children_.push_back(&object);
+    } else {
+        roots_.push_back(&object);
+    }
     object.refreshActiveInHierarchy();
     if (!live)
         unborn_.push_back(&object);

@@ -107,7 +107,7 @@ std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool
 }
 
 void Assets::loadSprites() {
-    std::map<std::string, SpriteAsset, std::less<>> sprites;
+    ByName<SpriteAsset> sprites;
     const std::string file = "sprites.json";
     if (auto catalogue = readJson(file, true)) {
         FieldContext top(displayName(file) + ": ");
@@ -142,7 +142,7 @@ void Assets::loadSprites() {
 }
 
 void Assets::loadSounds() {
-    std::map<std::string, SoundAsset, std::less<>> sounds;
+    ByName<SoundAsset> sounds;
     const std::string file = "sounds.json";
     if (auto catalogue = readJson(file, true)) {
         FieldContext top(displayName(file) + ": ");
@@ -158,7 +158,7 @@ void Assets::loadSounds() {
 }
 
 void Assets::loadColors() {
-    std::map<std::string, Color, std::less<>> colors;
+    ByName<Color> colors;
     const std::string file = "colors.json";
     if (auto catalogue = readJson(file, true)) {
         FieldContext top(displayName(file) + ": ");

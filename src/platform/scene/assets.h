@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
@@ -59,15 +60,26 @@ public:
     std::optional<nlohmann::json> readJson(const std::string& relative, bool optional) const;
 
 private:
+    // Catalogue entries by name, found by any text without making a string of it: a scene
+    // load looks up hundreds of sprites.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    template <class Entry>
+    using ByName = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
+
     std::string documentPath(std::string_view folder, std::string_view name) const;
     void loadSprites();
     void loadSounds();
     void loadColors();
 
     std::filesystem::path root_;
-    std::optional<std::map<std::string, SpriteAsset, std::less<>>> sprites_;
-    std::optional<std::map<std::string, SoundAsset, std::less<>>> sounds_;
-    std::optional<std::map<std::string, Color, std::less<>>> colors_;
+    std::optional<ByName<SpriteAsset>> sprites_;
+    std::optional<ByName<SoundAsset>> sounds_;
+    std::optional<ByName<Color>> colors_;
     std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> templates_;
 };

@@ -16,30 +16,37 @@ void FieldContext::fail(std::string_view message) const {
 }
 
 std::string FieldContext::location() const {
-    const std::string where = document_ ? document_->placeOf(object_) + ", " : where_;
-    if (!path_.empty())
-        return where + path_;
-    // `where` is written to lead a path; without one its separator goes.
-    std::string shown = where;
-    while (!shown.empty() && (shown.back() == ' ' || shown.back() == ',' || shown.back() == ':'))
-        shown.pop_back();
+    std::string shown = document_ ? document_->placeOf(object_) + ", " : where_;
+    if (path_.empty()) {
+        // `where` is written to lead a path; without one its separator goes.
+        while (!shown.empty() &&
+               (shown.back() == ' ' || shown.back() == ',' || shown.back() == ':'))
+            shown.pop_back();
+        return shown;
+    }
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        const PathStep& step = path_[i];
+        if (step.element != kMember) {
+            shown += '[';
+            shown += std::to_string(step.element);
+            shown += ']';
+            continue;
+        }
+        if (i > 0)
+            shown += '.';
+        shown += step.member;
+    }
     return shown;
 }
 
 FieldContext::Step FieldContext::member(std::string_view name) {
-    std::size_t length = path_.size();
-    if (!path_.empty())
-        path_ += '.';
-    path_ += name;
-    return Step(*this, length);
+    path_.push_back({.member = name});
+    return Step(*this, path_.size() - 1);
 }
 
 FieldContext::Step FieldContext::element(std::size_t index) {
-    std::size_t length = path_.size();
-    path_ += '[';
-    path_ += std::to_string(index);
-    path_ += ']';
-    return Step(*this, length);
+    path_.push_back({.member = {}, .element = index});
+    return Step(*this, path_.size() - 1);
 }
 
 FieldResolver& FieldContext::resolver() const {

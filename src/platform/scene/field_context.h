@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene/sound.h"
@@ -62,11 +63,14 @@ public:
     // for a message, since a scene load reads thousands of values that are fine.
     FieldContext(const SceneDocument& document, std::size_t object, FieldResolver* resolver)
         : document_(&document), object_(object), resolver_(resolver) {}
+    // Another object of the same document leads the messages from here on.
+    void moveToObject(std::size_t object) { object_ = object; }
 
     [[noreturn]] void fail(std::string_view message) const;
     std::string location() const;
 
-    // A step into a member or an element of the value, undone when the step goes.
+    // A step into a member or an element of the value, undone when the step goes. A member's
+    // name is held as it is given, so it must outlive its step, as the value's key does.
     class Step {
     public:
         Step(const Step&) = delete;
@@ -86,10 +90,18 @@ public:
     FieldResolver& resolver() const;
 
 private:
+    // The path is written out only for a message: a scene load takes thousands of steps
+    // into values that are fine.
+    struct PathStep {
+        std::string_view member;  // when not an element
+        std::size_t element = kMember;
+    };
+    static constexpr std::size_t kMember = static_cast<std::size_t>(-1);
+
     std::string where_;
     const SceneDocument* document_ = nullptr;  // with object_, instead of where_
     std::size_t object_ = 0;
-    std::string path_;
+    std::vector<PathStep> path_;
     FieldResolver* resolver_;
 };
 

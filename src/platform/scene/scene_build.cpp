@@ -27,13 +27,13 @@ const ComponentRegistry& SceneBuild::registry() const {
 GameObject& SceneBuild::createObjects(GameObject* rootParent) {
     const ComponentRegistry& types = registry();
     built_.objects.reserve(document_.objects.size());
-    built_.components.reserve(document_.objects.size());
+    built_.components.reserve(document_.componentCount);
+    FieldContext at(document_, 0, this);
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
         const ObjectEntry& entry = document_.objects[i];
         GameObject* parent = entry.parent >= 0 ? built_.objects[entry.parent] : rootParent;
         GameObject& object = engine_.createUnbornObject(entry.name, parent);
         built_.objects.push_back(&object);
-        built_.components.emplace_back().reserve(entry.components.size());
         object.setTag(entry.tag);
         object.setLayer(entry.layer);
         object.transform().setLocalPosition(entry.position);
@@ -42,16 +42,14 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
         object.setActive(entry.active);
         if (entry.keepAlive)
             engine_.keepAlive(object);
-        if (!entry.id.empty())
-            built_.objectIds.emplace(entry.id, &object);
 
         if (lookups_) {
             for (std::size_t c = 0; c < entry.components.size(); ++c)
-                addComponent(object, entry.components[c], *(*lookups_)[i][c].type);
+                addComponent(object, *(*lookups_)[i][c].type);
             continue;
         }
         making_.emplace_back();
-        FieldContext at(document_, i, this);
+        at.moveToObject(i);
         for (const ComponentEntry& componentEntry : entry.components) {
             auto named = at.member(componentEntry.type);
             const ComponentInfo* type = types.find(componentEntry.type);
@@ -59,28 +57,27 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
                 at.fail("unknown component type");
             if (!type->create)
                 at.fail("an abstract type; name one of its concrete types");
-            addComponent(object, componentEntry, *type);
+            addComponent(object, *type);
             making_.back().emplace_back().type = type;
         }
     }
     return *built_.objects.front();
 }
 
-void SceneBuild::addComponent(GameObject& object, const ComponentEntry& entry,
-                              const ComponentInfo& type) {
-    Component& component = type.create(object);
-    built_.components.back().push_back(&component);
-    if (!entry.id.empty())
-        built_.componentIds.emplace(entry.id, &component);
+void SceneBuild::addComponent(GameObject& object, const ComponentInfo& type) {
+    built_.components.push_back(&type.create(object));
 }
 
 void SceneBuild::setFields() {
     const ComponentRegistry& types = registry();
+    FieldContext at(document_, 0, this);
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
-        FieldContext at(document_, i, this);
-        const auto& entries = document_.objects[i].components;
+        at.moveToObject(i);
+        const ObjectEntry& object = document_.objects[i];
+        const auto& entries = object.components;
         for (std::size_t c = 0; c < entries.size(); ++c) {
             auto named = at.member(entries[c].type);
+            Component& component = *built_.components[object.firstComponent + c];
             ComponentLookup* making = lookups_ ? nullptr : &making_[i][c];
             std::size_t f = 0;
             for (const auto& [name, value] : entries[c].fields.items()) {
@@ -94,7 +91,7 @@ void SceneBuild::setFields() {
                 } else {
                     setter = (*lookups_)[i][c].setters[f++];
                 }
-                (*setter)(*built_.components[i][c], value, at);
+                (*setter)(component, value, at);
             }
             if (making)
                 making->checks = types.checksOf(*making->type);
@@ -108,9 +105,10 @@ void SceneBuild::runComponentChecks() {
     assert(lookups_ && "the checks follow the fields");
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
         const std::vector<ComponentLookup>& components = (*lookups_)[i];
+        const std::size_t first = document_.objects[i].firstComponent;
         for (std::size_t c = 0; c < components.size(); ++c) {
             for (const ComponentInfo::Check* check : components[c].checks) {
-                if (Refusal refused = (*check)(*built_.components[i][c])) {
+                if (Refusal refused = (*check)(*built_.components[first + c])) {
                     FieldContext at(document_, i, this);
                     auto named = at.member(components[c].type->name);
                     at.fail(*refused);
@@ -152,30 +150,30 @@ Color SceneBuild::color(std::string_view name, FieldContext& at) {
 }
 
 GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
-    if (auto it = built_.objectIds.find(id); it != built_.objectIds.end())
-        return *it->second;
-    if (auto it = built_.componentIds.find(id); it != built_.componentIds.end())
-        return it->second->gameObject();
-    at.fail("no object with id \"" + std::string(id) + "\" in the file");
+    const IdPlace* place = document_.findId(id);
+    if (!place)
+        at.fail("no object with id \"" + std::string(id) + "\" in the file");
+    // A component's id names its object too.
+    return *built_.objects[place->object];
 }
 
 Component& SceneBuild::component(std::string_view id, const ComponentMatch& type,
                                  FieldContext& at) {
     auto wanted = [&] { return registry().typeName(type.type); };
-    if (auto it = built_.componentIds.find(id); it != built_.componentIds.end()) {
-        Component& found = *it->second;
+    const IdPlace* place = document_.findId(id);
+    if (!place)
+        at.fail("no object or component with id \"" + std::string(id) + "\" in the file");
+    if (place->component) {
+        Component& found = *built_.components[*place->component];
         if (!type.matches(found))
             at.fail("\"" + std::string(id) + "\" is a " + registry().typeName(typeid(found)) +
                     ", not a " + wanted());
         return found;
     }
-    if (auto it = built_.objectIds.find(id); it != built_.objectIds.end()) {
-        for (const auto& component : it->second->components())
-            if (type.matches(*component))
-                return *component;
-        at.fail("object \"" + std::string(id) + "\" has no " + wanted());
-    }
-    at.fail("no object or component with id \"" + std::string(id) + "\" in the file");
+    for (const auto& component : built_.objects[place->object]->components())
+        if (type.matches(*component))
+            return *component;
+    at.fail("object \"" + std::string(id) + "\" has no " + wanted());
 }
 
 Template SceneBuild::templateNamed(std::string_view name, const ComponentMatch* rootType,

@@ -42,7 +42,7 @@ public:
                            FieldContext& at) override;
 
 private:
-    void addComponent(GameObject& object, const ComponentEntry& entry, const ComponentInfo& type);
+    void addComponent(GameObject& object, const ComponentInfo& type);
 
     SceneLoader& loader_;
     Engine& engine_;

@@ -1,7 +1,6 @@
 #include "platform/scene/scene_document.h"
 
 #include <array>
-#include <map>
 #include <set>
 
 #include "platform/scene/field_codec.h"
@@ -125,8 +124,7 @@ private:
             for (std::size_t i = 0; i < components->size(); ++i)
                 entry.components.push_back(parseComponent((*components)[i], where, i));
         }
-        if (!entry.id.empty())
-            objectIndex_.emplace(entry.id, document_.objects.size());
+        placeIds(entry);
         document_.objects.push_back(std::move(entry));
     }
 
@@ -142,9 +140,9 @@ private:
         if (isTemplate && index == 0)
             at.fail("the first object of a template is its root and has no parent");
         std::string_view id = readId(*it, at);
-        auto parent = objectIndex_.find(id);
-        if (parent != objectIndex_.end())
-            return static_cast<int>(parent->second);
+        const IdPlace* parent = document_.findId(id);
+        if (parent && !parent->component)
+            return static_cast<int>(parent->object);
         if (ids_.contains(id))
             at.fail(quoted(id) + " is a component or a later object; a parent is an object " +
                     "that comes before its children");
@@ -154,7 +152,8 @@ private:
     ComponentEntry parseComponent(const nlohmann::json& value, const std::string& where,
                                   std::size_t index) {
         FieldContext at(where);
-        auto place = at.member("components[" + std::to_string(index) + "]");
+        auto list = at.member("components");
+        auto place = at.element(index);
         if (!value.is_object())
             at.fail(expected("an object with \"type\"", value));
         auto type = value.find("type");
@@ -181,6 +180,20 @@ private:
         return entry;
     }
 
+    // The object's ids, and its components' places, once the object has been read whole.
+    void placeIds(ObjectEntry& entry) {
+        const std::size_t object = document_.objects.size();
+        entry.firstComponent = document_.componentCount;
+        if (!entry.id.empty())
+            document_.ids.emplace(entry.id, IdPlace{.object = object, .component = std::nullopt});
+        for (const ComponentEntry& component : entry.components) {
+            if (!component.id.empty())
+                document_.ids.emplace(
+                    component.id, IdPlace{.object = object, .component = document_.componentCount});
+            ++document_.componentCount;
+        }
+    }
+
     void claimId(const std::string& id, FieldContext& at) {
         if (id.empty())
             return;
@@ -192,10 +205,14 @@ private:
     SceneDocument& document_;
     std::string file_;
     std::set<std::string, std::less<>> ids_;
-    std::map<std::string, std::size_t, std::less<>> objectIndex_;
 };
 
 }  // namespace
+
+const IdPlace* SceneDocument::findId(std::string_view id) const {
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : &it->second;
+}
 
 std::string SceneDocument::objectLabel(std::size_t index) const {
     return platform::objectLabel(objects[index]);

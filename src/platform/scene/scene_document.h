@@ -17,7 +17,9 @@
 // their objects follow the main file's, file after file. Ids are shared by the whole
 // scene, so an included object may name a parent or a target in an earlier file.
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,18 +46,29 @@ struct ObjectEntry {
     Vec3 scale{1, 1, 1};
     bool keepAlive = false;
     std::vector<ComponentEntry> components;
-    std::string file;  // as messages name it: the main file or the included one
+    std::size_t firstComponent = 0;  // the place of its first component among the document's
+    std::string file;                // as messages name it: the main file or the included one
     std::size_t indexInFile = 0;
 };
 
 enum class DocumentKind { Scene, Template };
+
+// What an id of a document names: an object, or a component by its place among all the
+// components of the document, object after object.
+struct IdPlace {
+    std::size_t object = 0;
+    std::optional<std::size_t> component;
+};
 
 struct SceneDocument {
     std::string name;
     std::string file;  // as messages name it, e.g. "assets/templates/point.json"
     DocumentKind kind = DocumentKind::Scene;
     std::vector<ObjectEntry> objects;
+    std::size_t componentCount = 0;
+    std::map<std::string, IdPlace, std::less<>> ids;
 
+    const IdPlace* findId(std::string_view id) const;
     // How messages name object i: by its id, else by its place and name.
     std::string objectLabel(std::size_t index) const;
     // Its file and its label, as the start of a message.

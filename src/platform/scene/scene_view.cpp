@@ -1,17 +1,18 @@
 #include "platform/scene/scene_view.h"
 
+#include "platform/scene/scene_document.h"
 #include "platform/scene/scene_loader.h"
 
 namespace platform {
 
 GameObject* SceneView::object(std::string_view id) const {
-    auto it = built_.objectIds.find(id);
-    return it == built_.objectIds.end() ? nullptr : it->second;
+    const IdPlace* place = document_.findId(id);
+    return place && !place->component ? built_.objects[place->object] : nullptr;
 }
 
 Component* SceneView::component(std::string_view id) const {
-    auto it = built_.componentIds.find(id);
-    return it == built_.componentIds.end() ? nullptr : it->second;
+    const IdPlace* place = document_.findId(id);
+    return place && place->component ? built_.components[*place->component] : nullptr;
 }
 
 Refusal SceneView::inspect(const Template& original,

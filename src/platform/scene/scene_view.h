@@ -1,9 +1,8 @@
 #pragma once
 // The objects of one scene or template as built, before any of them lives: what the
-// whole-scene checks inspect. Lookups go by the ids of the file.
+// whole-scene checks inspect. Lookups go by the ids of the file, which its document places.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +18,8 @@ class Template;
 struct SceneDocument;
 
 struct BuiltObjects {
-    std::vector<GameObject*> objects;                 // in file order
-    std::vector<std::vector<Component*>> components;  // of each object, in file order
-    std::map<std::string, GameObject*, std::less<>> objectIds;
-    std::map<std::string, Component*, std::less<>> componentIds;
+    std::vector<GameObject*> objects;    // in file order
+    std::vector<Component*> components;  // of every object, object after object, in file order
 };
 
 class SceneView {
@@ -41,10 +38,9 @@ public:
     template <class T>
     std::vector<T*> components() const {
         std::vector<T*> found;
-        for (const auto& ofObject : built_.components)
-            for (Component* component : ofObject)
-                if (auto* typed = dynamic_cast<T*>(component))
-                    found.push_back(typed);
+        for (Component* component : built_.components)
+            if (auto* typed = dynamic_cast<T*>(component))
+                found.push_back(typed);
         return found;
     }
 

@@ -45,12 +45,13 @@ void FieldCodec<Binding>::read(const nlohmann::json& value, Binding& out, FieldC
         std::size_t dot = name.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
             at.fail(expected("\"Type.Operation\"", *it));
-        std::string typeName = name.substr(0, dot);
-        if (!registry.find(typeName))
-            at.fail("unknown component type \"" + typeName + "\"");
         handler = registry.handler(name);
-        if (!handler)
+        if (!handler) {
+            const std::string typeName = name.substr(0, dot);
+            if (!registry.find(typeName))
+                at.fail("unknown component type \"" + typeName + "\"");
             at.fail(typeName + " has no operation \"" + name.substr(dot + 1) + "\"");
+        }
     }
 
     Component* target = nullptr;
