@@ -10,6 +10,7 @@
 #include "platform/class_wide.h"
 #include "platform/dev_log.h"
 #include "platform/headless/headless_sound.h"
+#include "platform/list_room.h"
 #include "platform/net/web_service.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
@@ -102,6 +103,8 @@ GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) 
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     objects_.emplace(&object, std::move(owned));
+    // Each holds at most every object there is: a frame of many deaths or wakes needs no more.
+    makeRoom(objects_.size(), destroyQueue_, destroying_, dyingChildren_, wakingChildren_);
     object.live_ = live;
     // A new object joins its parent as the last child straight away: passing through the
     // roots would cost a search of them for every object of a scene.

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/list_room.h"
+
 namespace platform {
 
 namespace {
@@ -222,10 +224,10 @@ struct PhysicsWorld::Impl {
         layers[shape.layer].push_back({index, shape.generation});
         ++liveShapes;
         // Room for as many contacts as shapes, made as the shapes come, so that a step
-        // allocates only in a crowd of more touching pairs than shapes.
-        for (auto* pairs : {&touching, &touchingNow, &found})
-            pairs->reserve(liveShapes);
-        contacts.reserve(liveShapes);
+        // allocates only in a crowd of more touching pairs than shapes; and for every slot
+        // to be freed in one frame.
+        makeRoom(liveShapes, touching, touchingNow, found, contacts);
+        makeRoom(slots.size(), freeSlots);
         return {index, shape.generation};
     }
 
