@@ -7,7 +7,8 @@
 //   BM_TwentyRaces         a whole run of twenty autoplayed races, scene loads included,
 //                          its cost shown per frame
 //   BM_ObstacleFrame/N     a racing frame of a longer race with N obstacles at the shipped
-//                          density (points as far apart, as many obstacles a point)
+//                          density (points as far apart, as many obstacles a point); the
+//                          same frames of the same race in every run
 
 #include <benchmark/benchmark.h>
 
@@ -169,7 +170,13 @@ void BM_ObstacleFrame(benchmark::State& state) {
         run.seconds * 1e9 / static_cast<double>(state.iterations()) / obstacles;
     run.report(state);
 }
+// As many racing frames in every repetition of every run: each starts the same seeded race
+// from its start, so the same path, obstacles and hops are timed each time, where a number of
+// frames chosen by the clock timed a different stretch of races each run.
+constexpr benchmark::IterationCount kObstacleFrames = 3000;
+
 BENCHMARK(BM_ObstacleFrame)
+    ->Iterations(kObstacleFrames)
     ->Arg(kShippedObstacles)
     ->Arg(35)
     ->Arg(70)
