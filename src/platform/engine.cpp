@@ -103,6 +103,7 @@ GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) 
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     objects_.emplace(&object, std::move(owned));
+    hierarchyChanged();
     // Each holds at most every object there is: a frame of many deaths or wakes needs no more.
     makeRoom(objects_.size(), destroyQueue_, destroying_, dyingChildren_, wakingChildren_);
     object.live_ = live;
@@ -243,7 +244,18 @@ void Engine::destroyTree(GameObject& object) {
     if (!object.live_)
         std::erase(unborn_, &object);
     [[maybe_unused]] std::size_t erased = objects_.erase(&object);
+    hierarchyChanged();
     assert(erased == 1);
+}
+
+Engine::KindList& Engine::kindList(const std::type_info& kind) const {
+    // By address: a class whose type_info stood at two addresses would only keep two lists.
+    for (KindList& list : kindLists_)
+        if (list.kind == &kind)
+            return list;
+    KindList& list = kindLists_.emplace_back();
+    list.kind = &kind;
+    return list;
 }
 
 void Engine::rootAdded(GameObject& object) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,20 +111,21 @@ public:
         forEachComponent<T>([&](T& typed) { found.push_back(&typed); }, includeInactive);
         return found;
     }
-    // The first of them; the look ends there.
+    // The first of them.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (const GameObject* root : roots_)
-            if (T* found = root->getComponentInChildren<T>(includeInactive))
-                return found;
+        for (Component* component : componentsOfKind<T>())
+            if (includeInactive || component->gameObject().activeInHierarchy())
+                return componentCast<T>(component);
         return nullptr;
     }
-    // The same walk without a list, for the frame's lookups; `visit` must leave the
-    // hierarchy as it is.
+    // The same without a list, for the frame's lookups; `visit` must leave the hierarchy as
+    // it is.
     template <class T, class Visit>
     void forEachComponent(const Visit& visit, bool includeInactive = false) const {
-        for (const GameObject* root : roots_)
-            root->forEachComponentInChildren<T>(visit, includeInactive);
+        for (Component* component : componentsOfKind<T>())
+            if (includeInactive || component->gameObject().activeInHierarchy())
+                visit(*componentCast<T>(component));
     }
 
     // Scenes.
@@ -151,6 +154,34 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Collider2D;
+
+    // The scene's components of one kind, inactive ones too, in hierarchy order, as they
+    // stood at a revision of the hierarchy.
+    struct KindList {
+        const std::type_info* kind = nullptr;
+        std::uint64_t revision = 0;
+        std::vector<Component*> components;
+    };
+    // A frame looks for the same few kinds again and again (the tap area, the windows) in a
+    // scene of hundreds of objects that seldom changes, so each kind's list is kept and
+    // walked for again only once the hierarchy has changed since.
+    template <class T>
+    const std::vector<Component*>& componentsOfKind() const {
+        static_assert(std::is_base_of_v<Component, T>);
+        KindList& list = kindList(typeid(T));
+        if (list.revision != hierarchyRevision_) {
+            list.components.clear();
+            for (const GameObject* root : roots_)
+                root->forEachComponentInChildren<T>(
+                    [&](T& typed) { list.components.push_back(&typed); }, true);
+            list.revision = hierarchyRevision_;
+        }
+        return list.components;
+    }
+    KindList& kindList(const std::type_info& kind) const;
+    // An object made, destroyed, activated, deactivated, moved in the tree or given a
+    // component: what every kind's list was made from has changed.
+    void hierarchyChanged() { ++hierarchyRevision_; }
 
     GameObject& makeObject(std::string name, GameObject* parent, bool live);
     void wake(GameObject& object);
@@ -185,6 +216,8 @@ private:
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    std::uint64_t hierarchyRevision_ = 1;
+    mutable std::vector<KindList> kindLists_;
     std::vector<GameObject*> unborn_;
     std::vector<Component*> components_;  // created components, in creation order
     // The created components whose onFrame and onLateFrame do something, in creation order:

@@ -92,6 +92,7 @@ void Transform::setParent(GameObject* parent, bool keepWorldPosition) {
         owner_.engine().rootRemoved(owner_);
     }
     parent_ = parent;
+    owner_.engine().hierarchyChanged();
     if (parent_) {
         parent_->transform_.children_.push_back(&owner_);
     } else {
@@ -114,6 +115,7 @@ void Transform::setAsLastSibling() {
     std::vector<GameObject*>& siblings = parent_->transform_.children_;
     std::erase(siblings, &owner_);
     siblings.push_back(&owner_);
+    owner_.engine().hierarchyChanged();
 }
 
 GameObject::GameObject(Engine& engine, std::string name)
@@ -132,6 +134,7 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    engine_.hierarchyChanged();
     bool wasActive = activeInHierarchy_;
     refreshActiveInHierarchy();
     if (!wasActive && activeInHierarchy_ && live_)
@@ -149,6 +152,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    engine_.hierarchyChanged();
     if (live_ && activeInHierarchy_)
         engine_.enableComponent(added);
 }

@@ -37,3 +37,42 @@ TEST(SceneLookup, TheFirstComponentIsTheFirstInHierarchyOrder) {
 }
 
 }  // namespace
+
+// The scene's lookups keep what they found until the hierarchy changes: every kind of change
+// shows in the next look.
+TEST(SceneLookup, EveryChangeOfTheHierarchyShowsInTheNextLook) {
+    testing_support::TestEngine run({}, false);
+    platform::GameObject& left = run->createObject("Left");
+    platform::GameObject& right = run->createObject("Right");
+    auto& onRight = right.addComponent<Marker>();
+    EXPECT_EQ(run->findComponent<Marker>(), &onRight);
+
+    auto& onLeft = left.addComponent<Marker>();
+    EXPECT_EQ(run->findComponent<Marker>(), &onLeft) << "a component added";
+    left.setActive(false);
+    EXPECT_EQ(run->findComponent<Marker>(), &onRight) << "an object deactivated";
+    left.setActive(true);
+    EXPECT_EQ(run->findComponent<Marker>(), &onLeft) << "and activated again";
+
+    platform::GameObject& holder = run->createObject("Holder");
+    platform::GameObject& first = run->createObject("First", &holder);
+    platform::GameObject& second = run->createObject("Second", &holder);
+    auto& onFirst = first.addComponent<Marker>();
+    auto& onSecond = second.addComponent<Marker>();
+    right.transform().setParent(&holder);
+    EXPECT_EQ(run->findComponents<Marker>(),
+              (std::vector<Marker*>{&onLeft, &onFirst, &onSecond, &onRight}))
+        << "objects made and one moved beneath another";
+    first.transform().setAsLastSibling();
+    EXPECT_EQ(run->findComponents<Marker>(),
+              (std::vector<Marker*>{&onLeft, &onSecond, &onRight, &onFirst}))
+        << "a child moved behind its siblings";
+
+    run->destroyImmediate(left);
+    EXPECT_EQ(run->findComponent<Marker>(), &onSecond) << "an object destroyed at once";
+    run->destroy(holder);
+    EXPECT_EQ(run->findComponent<Marker>(), &onSecond) << "a destruction waits for the frame's end";
+    run->runFrame(1.0 / 60);
+    EXPECT_EQ(run->findComponent<Marker>(), nullptr) << "and then is gone";
+    EXPECT_EQ(run->findComponent<Marker>(true), nullptr);
+}
