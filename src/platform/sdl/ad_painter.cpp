@@ -155,7 +155,7 @@ void AdPainter::paintCloseButton(const Engine& engine, const ShownAd& shown,
     const float d = layout.pixelsPerDp;
     const PixelRect& button = layout.closeButton;
     const SDL_FPoint centre{button.x + button.w / 2, button.y + button.h / 2};
-    fillCircle(renderer_, centre, kCloseRadius * d, kCloseDisc);
+    fillCircle(triangles_, centre, kCloseRadius * d, kCloseDisc);
     const double wait = shown.secondsUntilClosable(engine.clock());
     if (wait > 0) {
         paintLine(engine, std::to_string(secondsShown(wait)), kServiceText * d, centre, kWhite);
@@ -166,8 +166,8 @@ void AdPainter::paintCloseButton(const Engine& engine, const ShownAd& shown,
     const float arm = kCloseArm * d;
     const SDL_FPoint down[2] = {{centre.x - arm, centre.y - arm}, {centre.x + arm, centre.y + arm}};
     const SDL_FPoint up[2] = {{centre.x - arm, centre.y + arm}, {centre.x + arm, centre.y - arm}};
-    drawThickLine(renderer_, down, kCloseStroke * d, ink);
-    drawThickLine(renderer_, up, kCloseStroke * d, ink);
+    drawThickLine(triangles_, down, kCloseStroke * d, ink);
+    drawThickLine(triangles_, up, kCloseStroke * d, ink);
 }
 
 }  // namespace platform::sdl

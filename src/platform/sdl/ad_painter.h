@@ -11,6 +11,7 @@
 
 #include "platform/sdl/ad_card.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/triangle_fill.h"
 
 namespace platform {
 class Engine;
@@ -21,7 +22,8 @@ namespace platform::sdl {
 
 class AdPainter {
 public:
-    AdPainter(SDL_Renderer* renderer, TextTextures& texts) : renderer_(renderer), texts_(texts) {}
+    AdPainter(SDL_Renderer* renderer, TextTextures& texts, TriangleFill& triangles)
+        : renderer_(renderer), texts_(texts), triangles_(triangles) {}
 
     // Nothing in a run without an ad network.
     void paintBanners(const Engine& engine, int width, int height);
@@ -38,6 +40,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextTextures& texts_;
+    TriangleFill& triangles_;
 };
 
 }  // namespace platform::sdl

@@ -18,9 +18,10 @@ FramePainter::FramePainter(SDL_Renderer* renderer, const std::filesystem::path& 
       catalogue_(assetsRoot),
       sprites_(renderer, assetsRoot),
       texts_(renderer),
-      world_(renderer, sprites_, catalogue_),
+      triangles_(renderer),
+      world_(renderer, sprites_, triangles_, catalogue_),
       ui_(renderer, sprites_, texts_),
-      ads_(renderer, texts_) {}
+      ads_(renderer, texts_, triangles_) {}
 
 void FramePainter::observe(const Engine& engine) {
     world_.observe(engine);

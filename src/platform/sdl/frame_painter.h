@@ -13,6 +13,7 @@
 #include "platform/sdl/ad_painter.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/triangle_fill.h"
 #include "platform/sdl/ui_layout.h"
 #include "platform/sdl/ui_painter.h"
 #include "platform/sdl/world_painter.h"
@@ -35,6 +36,7 @@ private:
     Assets catalogue_;
     SpriteTextures sprites_;
     TextTextures texts_;
+    TriangleFill triangles_;
     WorldPainter world_;
     UiPainter ui_;
     AdPainter ads_;

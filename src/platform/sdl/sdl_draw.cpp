@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/triangle_fill.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -100,7 +102,7 @@ void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
     SDL_RenderFillRectF(renderer, &rect);
 }
 
-void fillCircle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, Color color) {
+void fillCircle(TriangleFill& fill, SDL_FPoint centre, float radius, Color color) {
     if (radius <= 0)
         return;
     const SDL_Color c = toSdl(color);
@@ -117,18 +119,16 @@ void fillCircle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, Color c
         vertices.push_back(
             vertex(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), c));
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                       nullptr, 0);
+    fill.fill(vertices);
 }
 
-void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+void drawThickLine(TriangleFill& fill, std::span<const SDL_FPoint> points, float width,
                    Color color) {
     if (points.size() < 2)
         return;
     const SDL_Color c = toSdl(color);
     const float half = std::max(width, 1.0f) / 2;
     std::vector<SDL_Vertex> vertices;
-    vertices.reserve((points.size() - 1) * 6);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const SDL_FPoint a = points[i];
         const SDL_FPoint b = points[i + 1];
@@ -146,6 +146,8 @@ void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, f
             const float t = static_cast<float>(k) / static_cast<float>(pieces);
             return SDL_FPoint{a.x + dx * t, a.y + dy * t};
         };
+        vertices.clear();
+        vertices.reserve(static_cast<std::size_t>(pieces) * 6);
         SDL_FPoint from = a;
         for (int k = 1; k <= pieces; ++k) {
             const SDL_FPoint to = k == pieces ? b : along(k);
@@ -156,14 +158,12 @@ void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, f
             vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
             from = to;
         }
+        // A segment at a time: where two meet at an angle, both are blended over the joint.
+        fill.fill(vertices);
     }
-    if (!vertices.empty())
-        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                           nullptr, 0);
 }
 
-void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
-                Color color) {
+void drawRibbon(TriangleFill& fill, std::span<const SDL_FPoint> points, float width, Color color) {
     if (points.size() < 2)
         return;
     // Every triangle costs the software renderer a picture of the box around it: a point
@@ -192,15 +192,14 @@ void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, floa
         sides.push_back(vertex(kept[i].x + n.x * half, kept[i].y + n.y * half, c));
         sides.push_back(vertex(kept[i].x - n.x * half, kept[i].y - n.y * half, c));
     }
-    std::vector<int> indices;
-    indices.reserve((kept.size() - 1) * 6);
-    for (int i = 0; i + 1 < static_cast<int>(kept.size()); ++i) {
-        const int a = 2 * i;
-        const int quad[6] = {a, a + 1, a + 2, a + 2, a + 1, a + 3};
-        indices.insert(indices.end(), std::begin(quad), std::end(quad));
+    std::vector<SDL_Vertex> triangles;
+    triangles.reserve((kept.size() - 1) * 6);
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        const std::size_t a = 2 * i;
+        for (const std::size_t corner : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
+            triangles.push_back(sides[corner]);
     }
-    SDL_RenderGeometry(renderer, nullptr, sides.data(), static_cast<int>(sides.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    fill.fill(triangles);
 }
 
 void drawQuads(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const Quad> quads) {

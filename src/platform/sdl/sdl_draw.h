@@ -12,6 +12,8 @@
 
 namespace platform::sdl {
 
+class TriangleFill;
+
 SDL_Color toSdl(Color color, float opacity = 1);
 
 // The format of the pictures drawn without a window (screenshots, the drawing benchmark).
@@ -29,15 +31,14 @@ void drawNineSlice(SDL_Renderer* renderer, SDL_Texture* texture, int border, flo
                    const SDL_FRect& dest, Color tint);
 
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
-void fillCircle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, Color color);
+void fillCircle(TriangleFill& fill, SDL_FPoint centre, float radius, Color color);
 
-// A line of the given width in pixels through the points, one quad per segment.
-void drawThickLine(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
+// A line of the given width in pixels through the points, in short pieces.
+void drawThickLine(TriangleFill& fill, std::span<const SDL_FPoint> points, float width,
                    Color color);
 
 // A band along the points, oldest first, whose width and opacity grow towards the newest.
-void drawRibbon(SDL_Renderer* renderer, std::span<const SDL_FPoint> points, float width,
-                Color color);
+void drawRibbon(TriangleFill& fill, std::span<const SDL_FPoint> points, float width, Color color);
 
 // Square pictures of one texture, drawn in one call.
 struct Quad {

@@ -56,8 +56,9 @@ struct WorldPainter::View {
     }
 };
 
-WorldPainter::WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures, Assets& catalogue)
-    : renderer_(renderer), textures_(textures), catalogue_(catalogue) {}
+WorldPainter::WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures,
+                           TriangleFill& triangles, Assets& catalogue)
+    : renderer_(renderer), textures_(textures), triangles_(triangles), catalogue_(catalogue) {}
 
 SDL_Texture* WorldPainter::named(const char* sprite, const Engine& engine,
                                  const SpriteAsset** asset) {
@@ -194,7 +195,7 @@ void WorldPainter::paintTrail(const View& view, const TrailRenderer& renderer) {
     points.reserve(it->second.points.size());
     for (const TrailPoint& p : it->second.points)
         points.push_back(view.toScreen(p.at));
-    drawRibbon(renderer_, points, renderer.width * view.ppu, renderer.color);
+    drawRibbon(triangles_, points, renderer.width * view.ppu, renderer.color);
 }
 
 void WorldPainter::paintBurst(const View& view, const Burst& burst, double now,
@@ -275,7 +276,7 @@ void WorldPainter::paint(const Engine& engine, int width, int height) {
             std::vector<SDL_FPoint> points;
             for (const Vec3& p : line->positions)
                 points.push_back(view.toScreen(p.xy()));
-            drawThickLine(renderer_, points, line->width * view.ppu, line->color);
+            drawThickLine(triangles_, points, line->width * view.ppu, line->color);
         } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(item.what)) {
             paintTrail(view, *trail);
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item.what)) {

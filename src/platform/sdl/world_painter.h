@@ -15,6 +15,7 @@
 #include "platform/math.h"
 #include "platform/scene/assets.h"
 #include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/triangle_fill.h"
 
 namespace platform {
 class Engine;
@@ -26,7 +27,8 @@ namespace platform::sdl {
 
 class WorldPainter {
 public:
-    WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures, Assets& catalogue);
+    WorldPainter(SDL_Renderer* renderer, SpriteTextures& textures, TriangleFill& triangles,
+                 Assets& catalogue);
     ~WorldPainter();
     WorldPainter(const WorldPainter&) = delete;
     WorldPainter& operator=(const WorldPainter&) = delete;
@@ -67,6 +69,7 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteTextures& textures_;
+    TriangleFill& triangles_;
     Assets& catalogue_;
     std::unordered_map<const TrailRenderer*, Trail> trails_;
     std::unordered_map<const ParticleBurst*, BurstSeen> burstsSeen_;
