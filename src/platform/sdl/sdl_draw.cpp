@@ -17,11 +17,6 @@ Uint8 channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
-void tint(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
-    SDL_SetTextureAlphaMod(texture, channel(color.a));
-}
-
 SDL_Vertex vertex(float x, float y, SDL_Color color, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{u, v}};
 }
@@ -42,6 +37,11 @@ SDL_FPoint normalAt(std::span<const SDL_FPoint> points, std::size_t i) {
 
 SDL_Color toSdl(Color color, float opacity) {
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a * opacity)};
+}
+
+void tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(texture, channel(color.a));
 }
 
 Uint32 screenFormat(SDL_Renderer* renderer) {

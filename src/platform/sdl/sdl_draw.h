@@ -15,6 +15,8 @@ namespace platform::sdl {
 class TriangleFill;
 
 SDL_Color toSdl(Color color, float opacity = 1);
+// The colour a texture is multiplied by when it is drawn.
+void tint(SDL_Texture* texture, Color color);
 
 // The format of the pictures drawn without a window (screenshots, the drawing benchmark).
 inline constexpr Uint32 kOffscreenFormat = SDL_PIXELFORMAT_RGB888;

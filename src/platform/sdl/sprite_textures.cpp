@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/sdl/sdl_draw.h"
+
 #include "platform/dev_log.h"
 
 namespace platform::sdl {
@@ -16,6 +18,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::filesystem::path ass
 }
 
 SpriteTextures::~SpriteTextures() {
+    for (auto& [turn, copy] : turnedCopies_)
+        SDL_DestroyTexture(copy.texture);
     for (auto& [size, copy] : copies_)
         SDL_DestroyTexture(copy.texture);
     for (auto& [file, texture] : byFile_)
@@ -79,7 +83,88 @@ SDL_Texture* SpriteTextures::sized(SDL_Texture* picture, float width, float heig
     return copy;
 }
 
+void SpriteTextures::draw(SDL_Texture* picture, SDL_FPoint centre, float width, float height,
+                          float degrees, Color tint) {
+    SDL_Texture* drawn = sized(picture, width, height);
+    // Only a picture that SDL turns pixel by pixel is worth a copy: by quarter turns, and
+    // mirrored only, it moves whole pixels, which costs no more than drawing the copy.
+    const double quarters = static_cast<double>(degrees) / 90;
+    const bool turning = static_cast<int>(quarters) != quarters;
+    if (const TurnedCopy* copy =
+            software_ && drawn && turning ? turned({drawn, width, height, degrees}) : nullptr) {
+        int side = 0;
+        SDL_QueryTexture(copy->texture, nullptr, nullptr, &side, nullptr);
+        // Where the renderer puts the picture's top left: cut to whole pixels.
+        const SDL_Rect at{static_cast<int>(centre.x - std::abs(width) / 2) - copy->corner.x,
+                          static_cast<int>(centre.y - std::abs(height) / 2) - copy->corner.y, side,
+                          side};
+        platform::sdl::tint(copy->texture, tint);
+        SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
+        return;
+    }
+    drawPicture(renderer_, drawn, centre, width, height, degrees, tint);
+}
+
+const SpriteTextures::TurnedCopy* SpriteTextures::turned(const Turn& turn) {
+    if (auto it = turnedCopies_.find(turn); it != turnedCopies_.end()) {
+        it->second.drawn = true;
+        return &it->second;
+    }
+    // A turn drawn once may be gone the next frame: turning it into a copy costs more than
+    // letting the renderer draw it.
+    if (!turnsSeenBefore_.contains(turn)) {
+        turnsSeen_.insert(turn);
+        return nullptr;
+    }
+    const float width = std::abs(turn.width);
+    const float height = std::abs(turn.height);
+    // Room for the picture turned any way about its middle, with pixels to spare.
+    const int side = static_cast<int>(std::ceil(std::hypot(width, height))) + 8;
+    const SDL_Point corner{(side - static_cast<int>(width)) / 2,
+                           (side - static_cast<int>(height)) / 2};
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!copy)
+        return nullptr;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    // Turned onto a clear picture with no blending, the renderer writes the very pixels it
+    // would have blended onto the screen; the copy is tinted and blended when it is drawn.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetTextureBlendMode(turn.picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(turn.picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(turn.picture, 255);
+    int flip = SDL_FLIP_NONE;
+    if (turn.width < 0)
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (turn.height < 0)
+        flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect dest{static_cast<float>(corner.x), static_cast<float>(corner.y), width, height};
+    SDL_RenderCopyExF(renderer_, turn.picture, nullptr, &dest, turn.degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(turn.picture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    return &turnedCopies_.emplace(turn, TurnedCopy{copy, corner, true}).first->second;
+}
+
 void SpriteTextures::endFrame() {
+    for (auto it = turnedCopies_.begin(); it != turnedCopies_.end();) {
+        if (std::exchange(it->second.drawn, false)) {
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.texture);
+            it = turnedCopies_.erase(it);
+        }
+    }
+    turnsSeenBefore_ = std::exchange(turnsSeen_, {});
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (std::exchange(it->second.drawn, false)) {
             ++it;

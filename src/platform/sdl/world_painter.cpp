@@ -288,9 +288,8 @@ void WorldPainter::paint(const Engine& engine, int width, int height) {
                 continue;
             const Vec2 pixels = size * view.ppu;
             if (SDL_Texture* texture = textures_.texture(asset, engine.log()))
-                drawPicture(renderer_, textures_.sized(texture, pixels.x, pixels.y),
-                            view.toScreen(at), pixels.x, pixels.y, -sprite->transform().rotationZ(),
-                            sprite->color);
+                textures_.draw(texture, view.toScreen(at), pixels.x, pixels.y,
+                               -sprite->transform().rotationZ(), sprite->color);
         }
     }
 

@@ -14,50 +14,13 @@
 #include <random>
 #include <vector>
 
+#include "platform/sdl/software_screen.h"
+
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-
-// A software renderer on a picture in the offscreen canvas's format, with a pattern
-// already drawn, so that blending shows.
-class Screen {
-public:
-    Screen() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!renderer_)
-            return;
-        for (int y = 0; y < kHeight; ++y) {
-            const SDL_Rect row{0, y, kWidth, 1};
-            SDL_FillRect(surface_, &row, SDL_MapRGB(surface_->format, 3 * (y % 80), 40, 255 - y));
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    ~Screen() {
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (surface_)
-            SDL_FreeSurface(surface_);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-
-    SDL_Renderer* renderer() const { return renderer_; }
-    std::vector<std::uint32_t> pixels() const {
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
-            out.insert(out.end(), row, row + kWidth);
-        }
-        return out;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-};
+using platform::sdl::testing_screen::kHeight;
+using platform::sdl::testing_screen::kWidth;
+using platform::sdl::testing_screen::Screen;
 
 SDL_Vertex corner(float x, float y, SDL_Color color) {
     return {{x, y}, color, {0, 0}};
@@ -177,14 +140,9 @@ TEST_P(TriangleFillPaints, WhatTheRendererPaintsOfTheSameTriangles) {
     }
     SDL_RenderGeometry(sdls.renderer(), nullptr, triangles.data(),
                        static_cast<int>(triangles.size()), nullptr, 0);
-    const std::vector<std::uint32_t> got = ours.pixels();
-    const std::vector<std::uint32_t> expected = sdls.pixels();
-    int differing = 0;
-    int first = -1;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != expected[i] && differing++ == 0)
-            first = static_cast<int>(i);
-    EXPECT_EQ(differing, 0) << "the first at " << first % kWidth << "," << first / kWidth;
+    const auto difference = platform::sdl::testing_screen::difference(ours.pixels(), sdls.pixels());
+    EXPECT_EQ(difference.count, 0)
+        << "the first at " << difference.firstX << "," << difference.firstY;
 }
 
 INSTANTIATE_TEST_SUITE_P(Triangles, TriangleFillPaints,

@@ -1,0 +1,144 @@
+// A picture drawn turned frame after frame through its kept copies paints, pixel for pixel,
+// what the renderer paints of it turned on the spot, in the first frame and in those that
+// draw from the turned copy: at any turn, mirrored, tinted, and over the screen's edge, and
+// at quarter turns, which are drawn as they are.
+
+#include "platform/sdl/sprite_textures.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/software_screen.h"
+
+namespace {
+
+using platform::sdl::testing_screen::Screen;
+
+// A racer's kind of picture: clear at its edges, half seen through in places, every pixel
+// its own colour, so that a pixel taken from the wrong place shows.
+SDL_Texture* makePicture(SDL_Renderer* renderer) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return nullptr;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const bool edge = x < 3 || y < 2 || x >= surface->w - 3 || y >= surface->h - 2;
+            const Uint8 alpha = edge ? 0 : static_cast<Uint8>(x % 7 == 0 ? 120 : 255);
+            row[x] = SDL_MapRGBA(surface->format, static_cast<Uint8>(5 * x),
+                                 static_cast<Uint8>(6 * y), static_cast<Uint8>(x * y), alpha);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+struct TurnCase {
+    const char* name;
+    SDL_FPoint centre;
+    float width;  // negative: mirrored
+    float height;
+    float degrees;
+    platform::Color tint;
+};
+
+class TurnedPicture : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnedPicture, PaintsWhatTheRendererPaintsTurningItEveryFrame) {
+    const TurnCase& turn = GetParam();
+    Screen kept;
+    Screen onTheSpot;
+    ASSERT_TRUE(kept.renderer() && onTheSpot.renderer()) << SDL_GetError();
+    platform::sdl::SpriteTextures keptTextures(kept.renderer(), ".");
+    platform::sdl::SpriteTextures spotTextures(onTheSpot.renderer(), ".");
+    SDL_Texture* keptPicture = makePicture(kept.renderer());
+    SDL_Texture* spotPicture = makePicture(onTheSpot.renderer());
+    ASSERT_TRUE(keptPicture && spotPicture) << SDL_GetError();
+    for (int frame = 0; frame < 4; ++frame) {
+        kept.repaint();
+        onTheSpot.repaint();
+        keptTextures.draw(keptPicture, turn.centre, turn.width, turn.height, turn.degrees,
+                          turn.tint);
+        platform::sdl::drawPicture(onTheSpot.renderer(),
+                                   spotTextures.sized(spotPicture, turn.width, turn.height),
+                                   turn.centre, turn.width, turn.height, turn.degrees, turn.tint);
+        keptTextures.endFrame();
+        spotTextures.endFrame();
+        const auto difference =
+            platform::sdl::testing_screen::difference(kept.pixels(), onTheSpot.pixels());
+        EXPECT_EQ(difference.count, 0) << "in frame " << frame << ", the first at "
+                                       << difference.firstX << "," << difference.firstY;
+    }
+    SDL_DestroyTexture(keptPicture);
+    SDL_DestroyTexture(spotPicture);
+}
+
+// Many turns at once, as the race's racers take them.
+TEST(TurnedPictures, PaintWhatTheRendererPaintsAtSeededTurnsSizesAndTints) {
+    Screen kept;
+    Screen onTheSpot;
+    ASSERT_TRUE(kept.renderer() && onTheSpot.renderer()) << SDL_GetError();
+    platform::sdl::SpriteTextures keptTextures(kept.renderer(), ".");
+    platform::sdl::SpriteTextures spotTextures(onTheSpot.renderer(), ".");
+    SDL_Texture* keptPicture = makePicture(kept.renderer());
+    SDL_Texture* spotPicture = makePicture(onTheSpot.renderer());
+    ASSERT_TRUE(keptPicture && spotPicture) << SDL_GetError();
+    std::mt19937 random(15);
+    std::uniform_real_distribution<float> place(-20, 340);
+    std::uniform_real_distribution<float> size(20, 90);
+    std::uniform_real_distribution<float> turn(-720, 720);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<TurnCase> turns;
+    for (int i = 0; i < 40; ++i)
+        turns.push_back({"",
+                         {place(random), place(random) * 0.75f},
+                         size(random) * (i % 5 == 0 ? -1 : 1),
+                         size(random),
+                         turn(random),
+                         {unit(random), unit(random), unit(random), unit(random)}});
+    for (int frame = 0; frame < 3; ++frame) {
+        kept.repaint();
+        onTheSpot.repaint();
+        for (const TurnCase& t : turns) {
+            keptTextures.draw(keptPicture, t.centre, t.width, t.height, t.degrees, t.tint);
+            platform::sdl::drawPicture(onTheSpot.renderer(),
+                                       spotTextures.sized(spotPicture, t.width, t.height), t.centre,
+                                       t.width, t.height, t.degrees, t.tint);
+        }
+        keptTextures.endFrame();
+        spotTextures.endFrame();
+        const auto difference =
+            platform::sdl::testing_screen::difference(kept.pixels(), onTheSpot.pixels());
+        EXPECT_EQ(difference.count, 0) << "in frame " << frame << ", the first at "
+                                       << difference.firstX << "," << difference.firstY;
+    }
+    SDL_DestroyTexture(keptPicture);
+    SDL_DestroyTexture(spotPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedPicture,
+    testing::Values(TurnCase{"Slanted", {160.4f, 120.7f}, 61.3f, 50.9f, 33.3f, {1, 1, 1, 1}},
+                    TurnCase{"BackwardsAndTinted",
+                             {100.2f, 80.5f},
+                             58.6f,
+                             58.6f,
+                             -171.25f,
+                             {0.9f, 0.5f, 0.3f, 0.6f}},
+                    TurnCase{"QuarterTurn", {40, 50}, 48, 40, 90, {1, 1, 1, 1}},
+                    TurnCase{"Mirrored", {200.5f, 60.25f}, -70.5f, 44, 0, {1, 1, 1, 1}},
+                    TurnCase{"MirroredAndTurned", {120, 150}, -52, -47.5f, 212.5f, {1, 1, 1, 0.8f}},
+                    TurnCase{"OverTheEdge", {-5.5f, 230.25f}, 64, 64, 17.5f, {1, 1, 1, 1}}),
+    [](const testing::TestParamInfo<TurnCase>& param) { return param.param.name; });
+
+}  // namespace
