@@ -38,8 +38,8 @@ TEST(ComponentCast, AnswersAsDynamicCastDoes) {
     Robot robot;
     Rock rock;
     Ear ear;
-    for (platform::Component* component : std::vector<platform::Component*>{
-             &racer, &robot, &rock, &ear}) {
+    for (platform::Component* component :
+         std::vector<platform::Component*>{&racer, &robot, &rock, &ear}) {
         expectSameAsDynamicCast<Racer>(*component);
         expectSameAsDynamicCast<const Racer>(*component);
         expectSameAsDynamicCast<Robot>(*component);
@@ -50,8 +50,7 @@ TEST(ComponentCast, AnswersAsDynamicCastDoes) {
     }
     platform::Component& asComponent = ear;
     EXPECT_EQ(platform::componentCast<Ear>(&asComponent), &ear);
-    EXPECT_EQ(platform::componentCast<Racer>(static_cast<platform::Component*>(nullptr)),
-              nullptr);
+    EXPECT_EQ(platform::componentCast<Racer>(static_cast<platform::Component*>(nullptr)), nullptr);
 }
 
 template <int N>
