@@ -24,6 +24,13 @@ struct WaitState {
     WaitKind kind = WaitKind::None;
     double seconds = 0;  // length of a timed wait, counted from when it began
     std::function<bool()> condition;
+
+    // A wait without a condition.
+    void time(WaitKind waitKind, double waitSeconds) {
+        kind = waitKind;
+        seconds = waitSeconds;
+        condition = nullptr;
+    }
 };
 
 class Routine {
@@ -58,7 +65,9 @@ template <class Derived>
 struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
-        h.promise().wait = static_cast<Derived*>(this)->state();
+        // Into the routine's own wait, field by field: a frame resumes every obstacle's orbit,
+        // and a whole new wait with its empty condition would be made and destroyed for each.
+        static_cast<Derived*>(this)->writeInto(h.promise().wait);
     }
     void await_resume() const noexcept {}
 };
@@ -66,25 +75,29 @@ struct WaitAwaiter {
 
 // Resumes in the next frame.
 struct NextFrame : detail::WaitAwaiter<NextFrame> {
-    WaitState state() const { return {WaitKind::NextFrame, 0, {}}; }
+    void writeInto(WaitState& wait) const { wait.time(WaitKind::NextFrame, 0); }
 };
 // Resumes once this many seconds of scaled time have passed; never while time is stopped.
 struct WaitSeconds : detail::WaitAwaiter<WaitSeconds> {
     explicit WaitSeconds(double s) : seconds(s) {}
     double seconds;
-    WaitState state() const { return {WaitKind::ScaledSeconds, seconds, {}}; }
+    void writeInto(WaitState& wait) const { wait.time(WaitKind::ScaledSeconds, seconds); }
 };
 // Resumes once this many seconds of real time have passed, whatever the time scale.
 struct WaitRealSeconds : detail::WaitAwaiter<WaitRealSeconds> {
     explicit WaitRealSeconds(double s) : seconds(s) {}
     double seconds;
-    WaitState state() const { return {WaitKind::RealSeconds, seconds, {}}; }
+    void writeInto(WaitState& wait) const { wait.time(WaitKind::RealSeconds, seconds); }
 };
 // Resumes in the first later frame in which the condition holds (checked once a frame).
 struct WaitUntil : detail::WaitAwaiter<WaitUntil> {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
-    WaitState state() const { return {WaitKind::Until, 0, condition}; }
+    void writeInto(WaitState& wait) const {
+        wait.kind = WaitKind::Until;
+        wait.seconds = 0;
+        wait.condition = condition;
+    }
 };
 
 // A kept handle to a started routine; stopping a routine that has ended does nothing.
