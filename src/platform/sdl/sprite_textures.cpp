@@ -92,12 +92,13 @@ void SpriteTextures::draw(SDL_Texture* picture, SDL_FPoint centre, float width, 
     const bool turning = static_cast<int>(quarters) != quarters;
     if (const TurnedCopy* copy =
             software_ && drawn && turning ? turned({drawn, width, height, degrees}) : nullptr) {
-        int side = 0;
-        SDL_QueryTexture(copy->texture, nullptr, nullptr, &side, nullptr);
+        int copyWidth = 0;
+        int copyHeight = 0;
+        SDL_QueryTexture(copy->texture, nullptr, nullptr, &copyWidth, &copyHeight);
         // Where the renderer puts the picture's top left: cut to whole pixels.
         const SDL_Rect at{static_cast<int>(centre.x - std::abs(width) / 2) - copy->corner.x,
-                          static_cast<int>(centre.y - std::abs(height) / 2) - copy->corner.y, side,
-                          side};
+                          static_cast<int>(centre.y - std::abs(height) / 2) - copy->corner.y,
+                          copyWidth, copyHeight};
         platform::sdl::tint(copy->texture, tint);
         SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
         return;
@@ -118,12 +119,17 @@ const SpriteTextures::TurnedCopy* SpriteTextures::turned(const Turn& turn) {
     }
     const float width = std::abs(turn.width);
     const float height = std::abs(turn.height);
-    // Room for the picture turned any way about its middle, with pixels to spare.
-    const int side = static_cast<int>(std::ceil(std::hypot(width, height))) + 8;
-    const SDL_Point corner{(side - static_cast<int>(width)) / 2,
-                           (side - static_cast<int>(height)) / 2};
+    // Room for the picture turned about its middle, with pixels to spare: every pixel of
+    // the copy is blended when it is drawn.
+    const double radians = static_cast<double>(turn.degrees) * 3.14159265358979 / 180;
+    const double cosine = std::abs(std::cos(radians));
+    const double sine = std::abs(std::sin(radians));
+    const int copyWidth = static_cast<int>(std::ceil(width * cosine + height * sine)) + 8;
+    const int copyHeight = static_cast<int>(std::ceil(width * sine + height * cosine)) + 8;
+    const SDL_Point corner{(copyWidth - static_cast<int>(width)) / 2,
+                           (copyHeight - static_cast<int>(height)) / 2};
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, side, side);
+                                          SDL_TEXTUREACCESS_TARGET, copyWidth, copyHeight);
     if (!copy)
         return nullptr;
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);

@@ -118,6 +118,9 @@ void WorldPainter::observe(const Engine& engine) {
 }
 
 WorldPainter::~WorldPainter() {
+    for (SDL_Texture* shifted : shiftedTiles_)
+        if (shifted)
+            SDL_DestroyTexture(shifted);
     if (tile_)
         SDL_DestroyTexture(tile_);
 }
@@ -125,6 +128,9 @@ WorldPainter::~WorldPainter() {
 SDL_Texture* WorldPainter::scaledTile(SDL_Texture* picture, int width, int height) {
     if (tile_ && tileWidth_ == width && tileHeight_ == height)
         return tile_;
+    for (SDL_Texture*& shifted : shiftedTiles_)
+        if (shifted)
+            SDL_DestroyTexture(std::exchange(shifted, nullptr));
     if (tile_)
         SDL_DestroyTexture(std::exchange(tile_, nullptr));
     // In the screen's own format the tiles are plain copies, row by row, for the software
@@ -147,6 +153,30 @@ SDL_Texture* WorldPainter::scaledTile(SDL_Texture* picture, int width, int heigh
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(tile_, SDL_BLENDMODE_NONE);
     return tile_;
+}
+
+SDL_Texture* WorldPainter::shiftedTile(int shift) {
+    SDL_Texture*& shifted = shiftedTiles_[shift - 1];
+    if (shifted)
+        return shifted;
+    Uint32 format = 0;
+    SDL_QueryTexture(tile_, &format, nullptr, nullptr, nullptr);
+    shifted =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, tileWidth_, tileHeight_);
+    if (!shifted)
+        return nullptr;
+    // Column c of the shifted tile is column c - shift of the tile, round its width.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, shifted);
+    const SDL_Rect tail{tileWidth_ - shift, 0, shift, tileHeight_};
+    const SDL_Rect front{0, 0, shift, tileHeight_};
+    SDL_RenderCopy(renderer_, tile_, &tail, &front);
+    const SDL_Rect head{0, 0, tileWidth_ - shift, tileHeight_};
+    const SDL_Rect back{shift, 0, tileWidth_ - shift, tileHeight_};
+    SDL_RenderCopy(renderer_, tile_, &head, &back);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(shifted, SDL_BLENDMODE_NONE);
+    return shifted;
 }
 
 void WorldPainter::paintBackground(const View& view, Color clear, const Engine& engine) {
@@ -179,10 +209,20 @@ void WorldPainter::paintBackground(const View& view, Color clear, const Engine& 
         x0 -= tw;
     if (y0 > 0)
         y0 -= th;
+    // SDL copies rows fastest, past the caches, where they start on 16 bytes both in the
+    // tile and on the screen: a tile a whole number of 4-pixel groups wide is copied from a
+    // copy with its columns turned round, so that its columns start where that holds.
+    SDL_Texture* copied = tile ? tile : picture;
+    if (const int shift = ((x0 % 4) + 4) % 4; tile && tw % 4 == 0 && shift != 0) {
+        if (SDL_Texture* shifted = shiftedTile(shift)) {
+            copied = shifted;
+            x0 -= shift;
+        }
+    }
     for (int y = y0; y < view.height; y += th) {
         for (int x = x0; x < view.width; x += tw) {
             const SDL_Rect dest{x, y, tw, th};
-            SDL_RenderCopy(renderer_, tile ? tile : picture, nullptr, &dest);
+            SDL_RenderCopy(renderer_, copied, nullptr, &dest);
         }
     }
 }

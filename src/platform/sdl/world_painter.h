@@ -66,6 +66,7 @@ private:
     void paintBurst(const View& view, const Burst& burst, double now, const Engine& engine);
     SDL_Texture* named(const char* sprite, const Engine& engine, const SpriteAsset** asset);
     SDL_Texture* scaledTile(SDL_Texture* picture, int width, int height);
+    SDL_Texture* shiftedTile(int shift);
 
     SDL_Renderer* renderer_;
     SpriteTextures& textures_;
@@ -78,6 +79,8 @@ private:
     SDL_Texture* tile_ = nullptr;  // the star field at the screen's scale
     int tileWidth_ = 0;
     int tileHeight_ = 0;
+    // The tile with its columns turned round by 1, 2 and 3 pixels, made as they are needed.
+    SDL_Texture* shiftedTiles_[3] = {};
 };
 
 }  // namespace platform::sdl
