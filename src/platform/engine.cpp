@@ -100,9 +100,9 @@ void Engine::setTimeScale(float scale) {
 // ---- objects ----
 
 GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) {
-    auto owned = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject& object = *owned;
-    objects_.emplace(&object, std::move(owned));
+    GameObject& object =
+        *objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
+    object.slot_ = objects_.size() - 1;
     hierarchyChanged();
     // Each holds at most every object there is: a frame of many deaths or wakes needs no more.
     makeRoom(objects_.size(), destroyQueue_, destroying_, dyingChildren_, wakingChildren_);
@@ -243,9 +243,15 @@ void Engine::destroyTree(GameObject& object) {
     }
     if (!object.live_)
         std::erase(unborn_, &object);
-    [[maybe_unused]] std::size_t erased = objects_.erase(&object);
+    // The last object takes the place of the one going.
+    const std::size_t slot = object.slot_;
+    assert(objects_[slot].get() == &object && "an object is destroyed once");
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
     hierarchyChanged();
-    assert(erased == 1);
 }
 
 Engine::KindList& Engine::kindList(const std::type_info& kind) const {

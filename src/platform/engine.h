@@ -11,7 +11,6 @@
 #include <thread>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -214,7 +213,7 @@ private:
     Input input_{*this};
     Presentation presentation_;
 
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // in no order: each knows its slot
     std::vector<GameObject*> roots_;
     std::uint64_t hierarchyRevision_ = 1;
     mutable std::vector<KindList> kindLists_;

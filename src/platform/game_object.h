@@ -187,6 +187,7 @@ private:
     bool live_ = false;
     bool destroyRequested_ = false;
     bool keptAlive_ = false;
+    std::size_t slot_ = 0;  // its place among the engine's objects
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_ = std::make_shared<char>();
     std::weak_ptr<void> lifeWeak_ = life_;

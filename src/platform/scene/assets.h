@@ -17,10 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/scene/by_name.h"
 #include "platform/scene/scene_document.h"
 #include "platform/scene/sound.h"
 #include "platform/scene/sprite.h"
@@ -60,17 +60,6 @@ public:
     std::optional<nlohmann::json> readJson(const std::string& relative, bool optional) const;
 
 private:
-    // Catalogue entries by name, found by any text without making a string of it: a scene
-    // load looks up hundreds of sprites.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-    template <class Entry>
-    using ByName = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
-
     std::string documentPath(std::string_view folder, std::string_view name) const;
     void loadSprites();
     void loadSounds();

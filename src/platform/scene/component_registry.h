@@ -17,7 +17,6 @@
 
 #include <cassert>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/scene/by_name.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
 
@@ -65,9 +65,9 @@ struct ComponentInfo {
     bool (*accepts)(const Component&) = nullptr;
     std::function<Component&(GameObject&)> create;  // none for an abstract type
     std::optional<std::type_index> base;            // fields, checks and operations it shares
-    std::map<std::string, Setter, std::less<>> fields;
+    ByName<Setter> fields;
     std::vector<Check> checks;
-    std::map<std::string, Operation, std::less<>> operations;
+    ByName<Operation> operations;
 };
 
 struct RecordInfo {
@@ -77,7 +77,7 @@ struct RecordInfo {
 
     std::string name;
     std::type_index type;
-    std::map<std::string, Setter, std::less<>> fields;
+    ByName<Setter> fields;
 };
 
 // A handler as buttons name it, "Type.Operation", found in the registry.
@@ -136,7 +136,7 @@ private:
     ComponentInfo& addComponent(std::string name, std::type_index type);
     RecordInfo& addRecord(std::string name, std::type_index type);
 
-    std::map<std::string, std::unique_ptr<ComponentInfo>, std::less<>> components_;
+    ByName<std::unique_ptr<ComponentInfo>> components_;
     std::unordered_map<std::type_index, ComponentInfo*> componentsByType_;
     std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
     std::vector<SceneCheck> sceneChecks_;

@@ -17,7 +17,6 @@
 // their objects follow the main file's, file after file. Ids are shared by the whole
 // scene, so an included object may name a parent or a target in an earlier file.
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/scene/by_name.h"
 
 namespace platform {
 
@@ -66,7 +66,7 @@ struct SceneDocument {
     DocumentKind kind = DocumentKind::Scene;
     std::vector<ObjectEntry> objects;
     std::size_t componentCount = 0;
-    std::map<std::string, IdPlace, std::less<>> ids;
+    ByName<IdPlace> ids;
 
     const IdPlace* findId(std::string_view id) const;
     // How messages name object i: by its id, else by its place and name.
