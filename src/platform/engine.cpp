@@ -131,16 +131,20 @@ GameObject& Engine::createUnbornObject(std::string name, GameObject* parent) {
 
 void Engine::bringToLife() {
     // Waking an object may build and wake more (a template cloned when created), or
-    // destroy objects still waiting here; take the list as it stands now, by reference.
-    std::vector<Ref<GameObject>> waking(unborn_.begin(), unborn_.end());
+    // destroy objects still waiting here; take the list as it stands now, by reference, at
+    // the end of one list kept for every level, so that a scene's long list is made once.
+    const std::size_t from = bornObjects_.size();
+    bornObjects_.insert(bornObjects_.end(), unborn_.begin(), unborn_.end());
     unborn_.clear();
-    for (Ref<GameObject>& object : waking)
-        object->live_ = true;
-    for (Ref<GameObject>& ref : waking) {
-        GameObject* object = ref.get();
+    const std::size_t to = bornObjects_.size();
+    for (std::size_t i = from; i < to; ++i)
+        bornObjects_[i]->live_ = true;
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject* object = bornObjects_[i].get();
         if (object && object->activeInHierarchy_ && !object->destroyRequested_)
             wake(*object);
     }
+    bornObjects_.resize(from);
 }
 
 void Engine::wake(GameObject& object) {

@@ -234,6 +234,7 @@ private:
     // Kept between frames as well: the children of the objects waking, and the contacts of
     // the frame's physics step as their handlers hear them.
     std::vector<Ref<GameObject>> wakingChildren_;
+    std::vector<Ref<GameObject>> bornObjects_;  // the objects that bringToLife wakes
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> contacts_;
     bool compactComponents_ = false;
 

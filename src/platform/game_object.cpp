@@ -152,6 +152,10 @@ void GameObject::refreshActiveInHierarchy() {
         child->refreshActiveInHierarchy();
 }
 
+void GameObject::reserveComponents(std::size_t count) {
+    components_.reserve(count);
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;

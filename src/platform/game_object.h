@@ -129,6 +129,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for as many components in all, for a builder that knows how many will come.
+    void reserveComponents(std::size_t count);
 
     // Components of type T on this object and beneath it, depth first, children in order.
     template <class T>

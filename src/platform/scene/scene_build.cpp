@@ -9,15 +9,20 @@
 namespace platform {
 
 SceneBuild::SceneBuild(SceneLoader& loader, Engine& engine, const SceneDocument& document)
-    : loader_(loader), engine_(engine), document_(document), lookups_(loader.lookupsOf(document)) {}
+    : loader_(loader),
+      engine_(engine),
+      document_(document),
+      built_(loader.takeBuiltLists()),
+      lookups_(loader.lookupsOf(document)) {}
 
 SceneBuild::~SceneBuild() {
-    if (kept_)
-        return;
-    // Roots of the file take their children with them; the newest go first.
-    for (std::size_t i = built_.objects.size(); i-- > 0;)
-        if (document_.objects[i].parent < 0)
-            engine_.destroyImmediate(*built_.objects[i]);
+    if (!kept_) {
+        // Roots of the file take their children with them; the newest go first.
+        for (std::size_t i = built_.objects.size(); i-- > 0;)
+            if (document_.objects[i].parent < 0)
+                engine_.destroyImmediate(*built_.objects[i]);
+    }
+    loader_.giveBackBuiltLists(std::move(built_));
 }
 
 const ComponentRegistry& SceneBuild::registry() const {
@@ -33,6 +38,7 @@ GameObject& SceneBuild::createObjects(GameObject* rootParent) {
         const ObjectEntry& entry = document_.objects[i];
         GameObject* parent = entry.parent >= 0 ? built_.objects[entry.parent] : rootParent;
         GameObject& object = engine_.createUnbornObject(entry.name, parent);
+        object.reserveComponents(entry.components.size());
         built_.objects.push_back(&object);
         object.setTag(entry.tag);
         object.setLayer(entry.layer);

@@ -48,6 +48,20 @@ const DocumentLookups& SceneLoader::keepLookups(const SceneDocument& document,
     return lookups_.try_emplace(&document, std::move(lookups)).first->second;
 }
 
+BuiltObjects SceneLoader::takeBuiltLists() {
+    if (spareLists_.empty())
+        return {};
+    BuiltObjects lists = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    return lists;
+}
+
+void SceneLoader::giveBackBuiltLists(BuiltObjects lists) {
+    lists.objects.clear();
+    lists.components.clear();
+    spareLists_.push_back(std::move(lists));
+}
+
 SceneBuilder SceneLoader::builder() {
     return [this](Engine& engine, int, const std::string& name) { buildScene(engine, name); };
 }

@@ -78,6 +78,11 @@ public:
     Template resolveTemplate(Engine& engine, std::string_view name, const ComponentMatch* rootType,
                              FieldContext& at);
 
+    // Empty lists for a build, with the room of one that went before: a scene load makes
+    // dozens of builds, and a list as long as a scene's is costly to make again.
+    BuiltObjects takeBuiltLists();
+    void giveBackBuiltLists(BuiltObjects lists);
+
 private:
     struct TemplateState {
         bool checked = false;
@@ -92,6 +97,7 @@ private:
     std::map<const SceneDocument*, TemplateState> templates_;
     std::map<const SceneDocument*, DocumentLookups> lookups_;
     std::set<const SceneDocument*> checkedScenes_;
+    std::vector<BuiltObjects> spareLists_;
 };
 
 }  // namespace platform
