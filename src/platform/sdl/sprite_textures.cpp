@@ -161,24 +161,27 @@ const SpriteTextures::TurnedCopy* SpriteTextures::turned(const Turn& turn) {
     return &turnedCopies_.emplace(turn, TurnedCopy{copy, corner, true}).first->second;
 }
 
+namespace {
+
+// Lets go of the copies the frame did not draw, and marks the others for the next frame.
+template <typename Copies>
+void dropUndrawn(Copies& copies) {
+    for (auto it = copies.begin(); it != copies.end();) {
+        if (std::exchange(it->second.drawn, false)) {
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.texture);
+            it = copies.erase(it);
+        }
+    }
+}
+
+}  // namespace
+
 void SpriteTextures::endFrame() {
-    for (auto it = turnedCopies_.begin(); it != turnedCopies_.end();) {
-        if (std::exchange(it->second.drawn, false)) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = turnedCopies_.erase(it);
-        }
-    }
+    dropUndrawn(turnedCopies_);
     turnsSeenBefore_ = std::exchange(turnsSeen_, {});
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (std::exchange(it->second.drawn, false)) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = copies_.erase(it);
-        }
-    }
+    dropUndrawn(copies_);
 }
 
 int nineSliceBorder(std::string_view name) {

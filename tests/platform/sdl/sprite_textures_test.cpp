@@ -54,8 +54,9 @@ struct TurnCase {
 
 class TurnedPicture : public testing::TestWithParam<TurnCase> {};
 
-TEST_P(TurnedPicture, PaintsWhatTheRendererPaintsTurningItEveryFrame) {
-    const TurnCase& turn = GetParam();
+// Draws the turns frame after frame on two screens, through the kept copies on one and
+// turned on the spot on the other, and expects the same pixels in every frame.
+void expectKeptCopiesPaintAsOnTheSpot(const std::vector<TurnCase>& turns, int frames) {
     Screen kept;
     Screen onTheSpot;
     ASSERT_TRUE(kept.renderer() && onTheSpot.renderer()) << SDL_GetError();
@@ -64,49 +65,7 @@ TEST_P(TurnedPicture, PaintsWhatTheRendererPaintsTurningItEveryFrame) {
     SDL_Texture* keptPicture = makePicture(kept.renderer());
     SDL_Texture* spotPicture = makePicture(onTheSpot.renderer());
     ASSERT_TRUE(keptPicture && spotPicture) << SDL_GetError();
-    for (int frame = 0; frame < 4; ++frame) {
-        kept.repaint();
-        onTheSpot.repaint();
-        keptTextures.draw(keptPicture, turn.centre, turn.width, turn.height, turn.degrees,
-                          turn.tint);
-        platform::sdl::drawPicture(onTheSpot.renderer(),
-                                   spotTextures.sized(spotPicture, turn.width, turn.height),
-                                   turn.centre, turn.width, turn.height, turn.degrees, turn.tint);
-        keptTextures.endFrame();
-        spotTextures.endFrame();
-        const auto difference =
-            platform::sdl::testing_screen::difference(kept.pixels(), onTheSpot.pixels());
-        EXPECT_EQ(difference.count, 0) << "in frame " << frame << ", the first at "
-                                       << difference.firstX << "," << difference.firstY;
-    }
-    SDL_DestroyTexture(keptPicture);
-    SDL_DestroyTexture(spotPicture);
-}
-
-// Many turns at once, as the race's racers take them.
-TEST(TurnedPictures, PaintWhatTheRendererPaintsAtSeededTurnsSizesAndTints) {
-    Screen kept;
-    Screen onTheSpot;
-    ASSERT_TRUE(kept.renderer() && onTheSpot.renderer()) << SDL_GetError();
-    platform::sdl::SpriteTextures keptTextures(kept.renderer(), ".");
-    platform::sdl::SpriteTextures spotTextures(onTheSpot.renderer(), ".");
-    SDL_Texture* keptPicture = makePicture(kept.renderer());
-    SDL_Texture* spotPicture = makePicture(onTheSpot.renderer());
-    ASSERT_TRUE(keptPicture && spotPicture) << SDL_GetError();
-    std::mt19937 random(15);
-    std::uniform_real_distribution<float> place(-20, 340);
-    std::uniform_real_distribution<float> size(20, 90);
-    std::uniform_real_distribution<float> turn(-720, 720);
-    std::uniform_real_distribution<float> unit(0, 1);
-    std::vector<TurnCase> turns;
-    for (int i = 0; i < 40; ++i)
-        turns.push_back({"",
-                         {place(random), place(random) * 0.75f},
-                         size(random) * (i % 5 == 0 ? -1 : 1),
-                         size(random),
-                         turn(random),
-                         {unit(random), unit(random), unit(random), unit(random)}});
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         kept.repaint();
         onTheSpot.repaint();
         for (const TurnCase& t : turns) {
@@ -124,6 +83,28 @@ TEST(TurnedPictures, PaintWhatTheRendererPaintsAtSeededTurnsSizesAndTints) {
     }
     SDL_DestroyTexture(keptPicture);
     SDL_DestroyTexture(spotPicture);
+}
+
+TEST_P(TurnedPicture, PaintsWhatTheRendererPaintsTurningItEveryFrame) {
+    expectKeptCopiesPaintAsOnTheSpot({GetParam()}, 4);
+}
+
+// Many turns at once, as the race's racers take them.
+TEST(TurnedPictures, PaintWhatTheRendererPaintsAtSeededTurnsSizesAndTints) {
+    std::mt19937 random(15);
+    std::uniform_real_distribution<float> place(-20, 340);
+    std::uniform_real_distribution<float> size(20, 90);
+    std::uniform_real_distribution<float> turn(-720, 720);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<TurnCase> turns;
+    for (int i = 0; i < 40; ++i)
+        turns.push_back({"",
+                         {place(random), place(random) * 0.75f},
+                         size(random) * (i % 5 == 0 ? -1 : 1),
+                         size(random),
+                         turn(random),
+                         {unit(random), unit(random), unit(random), unit(random)}});
+    expectKeptCopiesPaintAsOnTheSpot(turns, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
