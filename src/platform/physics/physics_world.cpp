@@ -136,6 +136,19 @@ std::optional<float> entry(const Slot& shape, Vec2 from, Vec2 to, float within) 
     return enter;
 }
 
+// Where a ray of the given reach ends, or none for no direction; far from the origin a short
+// ray can also round to no ray at all.
+std::optional<Vec2> rayEnd(Vec2 origin, Vec2 direction, float reach) {
+    const Vec2 unit = direction.normalized();
+    if (unit == Vec2{})
+        return std::nullopt;
+    const Vec2 to = origin + unit * reach;
+    const Vec2 ray = to - origin;
+    if (!(ray.x * ray.x + ray.y * ray.y > 0.0f))
+        return std::nullopt;
+    return to;
+}
+
 // Corners of a box in the world that holds everything a shape covers.
 struct Bounds {
     Vec2 low;
@@ -332,15 +345,13 @@ const std::vector<TriggerContact>& PhysicsWorld::step() {
 
 std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float length,
                                             std::uint32_t layerMask) const {
-    const Vec2 unit = direction.normalized();
-    if (!(length > 0) || unit == Vec2{} || layerMask == 0)
+    if (!(length > 0) || layerMask == 0)
         return std::nullopt;
     const float reach = std::min(length, kMaxRayLength);
-    const Vec2 to = origin + unit * reach;
-    // Far from the origin a short ray can round to no ray at all.
-    const Vec2 ray = to - origin;
-    if (!(ray.x * ray.x + ray.y * ray.y > 0.0f))
+    const std::optional<Vec2> end = rayEnd(origin, direction, reach);
+    if (!end)
         return std::nullopt;
+    const Vec2 to = *end;
 
     const Slot* hit = nullptr;
     float within = 1.0f;
@@ -369,19 +380,16 @@ bool PhysicsWorld::anyRayMeets(Vec2 origin, std::span<const Vec2> directions, fl
                anyRayMeets(origin, directions.subspan(kRaysAtOnce), length, layerMask);
     if (!(length > 0) || layerMask == 0)
         return false;
-    // Each ray's end exactly as rayCast works it out, so that every answer is the same.
+    // Each ray ends where rayCast's ends, so that every answer is the same.
     const float reach = std::min(length, kMaxRayLength);
     Vec2 ends[kRaysAtOnce];
     std::size_t rays = 0;
     Bounds fan{origin, origin};
     for (Vec2 direction : directions) {
-        const Vec2 unit = direction.normalized();
-        if (unit == Vec2{})
+        const std::optional<Vec2> end = rayEnd(origin, direction, reach);
+        if (!end)
             continue;
-        const Vec2 to = origin + unit * reach;
-        const Vec2 ray = to - origin;
-        if (!(ray.x * ray.x + ray.y * ray.y > 0.0f))
-            continue;
+        const Vec2 to = *end;
         ends[rays++] = to;
         fan.low = {std::min(fan.low.x, to.x), std::min(fan.low.y, to.y)};
         fan.high = {std::max(fan.high.x, to.x), std::max(fan.high.y, to.y)};
