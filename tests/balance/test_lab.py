@@ -100,17 +100,19 @@ class ASmallSweep(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.dir, ignore_errors=True)
 
-    def test_gives_the_same_report_on_one_process_on_four_and_on_a_cluster(self):
-        four = os.path.join(self.dir, "four")
-        lab(*SWEEP, "--jobs", "4", "--out", four)
-        self.assertEqual(report_of(four), report_of(self.one))
+    def test_gives_the_same_report_on_one_process_on_three_and_on_a_cluster(self):
+        three = os.path.join(self.dir, "three")
+        lab(*SWEEP, "--jobs", "3", "--out", three)
+        self.assertEqual(report_of(three), report_of(self.one))
         on_cluster = os.path.join(self.dir, "cluster")
         with LocalCluster() as cluster:
             lab(*SWEEP, "--cluster", cluster.address, "--out", on_cluster)
         self.assertEqual(report_of(on_cluster), report_of(self.one))
         with open(os.path.join(on_cluster, "report.html")) as f:
             page = f.read()
-        self.assertEqual(page.count("<svg"), 5, "win rate, places, length, economy, coins")
+        for title in ("Win rate by level", "Places:", "Last chances used", "Race length",
+                      "Coins per race", "Coins per minute", "Where racers die", "Economy"):
+            self.assertIn(title, page)
 
     def test_figures_agree_with_the_runners_traces_of_the_same_races(self):
         report = self.report

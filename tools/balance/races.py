@@ -20,11 +20,22 @@ events between one scene load and the next:
     bot_deaths    "death" events of the computer racers
     last_chances  deaths of the player that the race went on after (a continue)
     points        the points of the path (the "path" event)
+    died_at       the planets (point indices) where the player died, in order
+    bots_died_at  the planets where computer racers died
+    path          the planets' places [x, y] (dropped from report.json, which keeps the
+                  figures made of them)
+
+A racer dies at the planet it stands on, or, on a hop, at the planet whose side of the hop
+it had reached: the end with obstacles when only one has them, else the nearer end by the
+distance flown, at the speed of the hops that ended before in the race (the planet ahead
+when none has).
 """
 
 import json
 import os
+import signal
 import subprocess
+import sys
 import tempfile
 
 PLAYER = "Player"
@@ -33,7 +44,8 @@ PLAYER = "Player"
 FRAMES_PER_RACE_AT_MOST = 60 * 60 * 10
 
 # The events a summary reads; the others are passed over without being parsed.
-_READ = ("scene", "path", "connect", "tutorial", "timescale", "death", "finish", "coins")
+_READ = ("scene", "path", "connect", "tutorial", "timescale", "death", "finish", "coins", "hop",
+         "arrive", "park")
 _MARKS = tuple('"ev":"%s"' % ev for ev in _READ)
 
 
@@ -67,6 +79,43 @@ class _Race:
         self.player_deaths = 0
         self.bot_deaths = 0
         self.points = 0
+        self.path = []
+        self.obstacles = []
+        self.died_at = []
+        self.bots_died_at = []
+        self.hops = {}  # racer: (from, to, t) of the hop under way
+        self.standing = {}  # racer: the planet it stands on
+        self.speeds = []  # world units a second of the hops that ended
+
+    def hop(self, racer, start, end, t):
+        self.hops[racer] = (start, end, t)
+        self.standing.pop(racer, None)
+
+    def arrive(self, racer, point, t):
+        under_way = self.hops.pop(racer, None)
+        self.standing[racer] = point
+        if under_way and t > under_way[2] and max(under_way[:2]) < len(self.path):
+            self.speeds.append(self._distance(*under_way[:2]) / (t - under_way[2]))
+
+    def _distance(self, a, b):
+        (ax, ay), (bx, by) = self.path[a], self.path[b]
+        return ((ax - bx) ** 2 + (ay - by) ** 2) ** 0.5
+
+    def planet_of_death(self, racer, t):
+        under_way = self.hops.pop(racer, None)
+        if under_way is None:
+            return self.standing.get(racer, 0)
+        start, end, since = under_way
+        if max(start, end) >= len(self.path):
+            return end
+        guarded = [p for p in (start, end) if self.obstacles[p] > 0]
+        if len(guarded) == 1:
+            return guarded[0]
+        if not self.speeds:
+            return end
+        speeds = sorted(self.speeds)
+        flown = speeds[len(speeds) // 2] * (t - since)
+        return end if flown > self._distance(start, end) / 2 else start
 
     def race_time(self):
         if self.started_at is None or self.ended_at is None:
@@ -90,6 +139,9 @@ class _Race:
             "bot_deaths": self.bot_deaths,
             "last_chances": self.player_deaths - (0 if finished else 1),
             "points": self.points,
+            "died_at": self.died_at,
+            "bots_died_at": self.bots_died_at,
+            "path": self.path,
         }
 
 
@@ -122,15 +174,26 @@ def summarise(lines):
             continue
         elif ev == "path":
             race.points = len(event["points"])
+            race.path = [[round(p["x"], 3), round(p["y"], 3)] for p in event["points"]]
+            race.obstacles = [p["obstacles"] for p in event["points"]]
+        elif ev == "hop":
+            race.hop(event["racer"], event["from"], event["to"], t)
+        elif ev == "arrive":
+            race.arrive(event["racer"], event["point"], t)
+        elif ev == "park":
+            race.standing[event["racer"]] = event["point"]
         elif ev == "connect" or (ev == "tutorial" and event["step"] == 0):
             if race.started_at is None:
                 race.started_at = t
         elif ev == "death":
+            planet = race.planet_of_death(event["racer"], t)
             if event["racer"] == PLAYER:
                 race.player_deaths += 1
                 race.ended_at = t
+                race.died_at.append(planet)
             else:
                 race.bot_deaths += 1
+                race.bots_died_at.append(planet)
         elif ev == "finish" and event["racer"] == PLAYER:
             race.finished_place = event["place"]
             race.ended_at = t
@@ -141,16 +204,34 @@ class BatchFailed(RuntimeError):
     pass
 
 
+_runner = None  # the runner this worker process waits for
+
+
+def in_worker():
+    """Set up a local worker process: Ctrl-C is the lab's to handle (the runners, in the same
+    process group, end on it by themselves), and a stop ends the runner first."""
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+
+    def stop(*_):
+        if _runner is not None and _runner.poll() is None:
+            _runner.kill()
+        sys.exit(1)
+    signal.signal(signal.SIGTERM, stop)
+
+
 def play(batch):
     """Plays a batch and returns the summaries of its races."""
+    global _runner
     env = dict(os.environ, STARHOP_ASSETS_DIR=batch["assets"])
     args = [batch["starhop"]] + runner_arguments(batch)
     # The developer log goes to stderr, more of it than a pipe holds while the trace is read.
     with tempfile.TemporaryFile(mode="w+") as log, \
             subprocess.Popen(args, stdout=subprocess.PIPE, stderr=log, env=env, text=True,
                              bufsize=1 << 16) as runner:
+        _runner = runner
         races = summarise(runner.stdout)
         code = runner.wait()
+        _runner = None
         log.seek(0)
         errors = "\n".join(line for line in log.read().splitlines()
                            if not line.startswith("[info]"))

@@ -72,6 +72,10 @@ class Progress:
             self.stream.write(line + "\n")
         self.stream.flush()
 
+    def close(self):
+        if self.live and 0 < self.done < self.total:
+            self.stream.write("\n")
+
     def seconds(self):
         return time.monotonic() - self.started
 
@@ -81,23 +85,51 @@ def _clock(seconds):
     return "%d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
 
 
-def run_local(batches, jobs, progress):
+class Stopped(RuntimeError):
+    """The sweep ended before its last batch: the text says why."""
+
+
+def cores():
+    """The cores this process may run on (its affinity, which taskset and cgroups narrow),
+    not every core of the machine."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+def _stall_message(seconds, where):
+    return ("no batch of races ended for %d s %s; the sweep stops (--give-up-after sets how "
+            "long it waits)" % (seconds, where))
+
+
+def run_local(batches, jobs, progress, give_up_after):
     results = [None] * len(batches)
-    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+    pool = concurrent.futures.ProcessPoolExecutor(max_workers=jobs,
+                                                  initializer=races_module.in_worker)
+    try:
         running = {pool.submit(races_module.play, b): i for i, b in enumerate(batches)}
-        try:
-            for done in concurrent.futures.as_completed(running):
-                i = running[done]
-                results[i] = done.result()
+        pending = set(running)
+        while pending:
+            done, pending = concurrent.futures.wait(
+                pending, timeout=give_up_after, return_when=concurrent.futures.FIRST_COMPLETED)
+            if not done:
+                raise Stopped(_stall_message(give_up_after, "in %d local processes" % jobs))
+            for future in done:
+                i = running[future]
+                results[i] = future.result()
                 progress.add(batches[i]["races"])
-        except BaseException:
-            for future in running:
-                future.cancel()
-            raise
+    except BaseException:
+        # The workers stop their runners as they go (races.in_worker).
+        for process in list(getattr(pool, "_processes", {}).values()):
+            process.terminate()
+        pool.shutdown(wait=True, cancel_futures=True)
+        raise
+    pool.shutdown(wait=True)
     return results
 
 
-def run_on_cluster(batches, address, progress):
+def run_on_cluster(batches, address, progress, give_up_after):
     """Sends the batches to the Dask distributed cluster whose scheduler is at `address`.
     Its workers must see the runner and the data sets at the same paths as this machine."""
     try:
@@ -109,29 +141,48 @@ def run_on_cluster(batches, address, progress):
     # The workers need nothing of this folder: the batch's code travels with it.
     cloudpickle.register_pickle_by_value(races_module)
     try:
-        client = distributed.Client(address, timeout=30)
-    except OSError as error:
-        raise SystemExit("balance: no Dask scheduler answers at %s (%s)" % (address, error))
+        client = distributed.Client(address, timeout=min(30, give_up_after))
+    except (OSError, TimeoutError) as error:
+        raise Stopped("no Dask scheduler answers at %s (%s)" % (address, error))
     with client:
+        try:
+            client.wait_for_workers(1, timeout=give_up_after)
+        except (TimeoutError, OSError):
+            raise Stopped("the cluster at %s has no workers: none joined in %d s "
+                          "(--give-up-after sets how long it waits)" % (address, give_up_after))
         futures = client.map(races_module.play, batches, pure=False)
         index = {f.key: i for i, f in enumerate(futures)}
         results = [None] * len(batches)
-        for future in distributed.as_completed(futures):
-            i = index[future.key]
-            results[i] = future.result()
-            progress.add(batches[i]["races"])
+        pending = list(futures)
+        try:
+            while pending:
+                try:
+                    done, rest = distributed.wait(pending, timeout=give_up_after,
+                                                  return_when="FIRST_COMPLETED")
+                except TimeoutError:
+                    raise Stopped(_stall_message(give_up_after, "on the cluster at %s" % address))
+                for future in done:
+                    i = index[future.key]
+                    results[i] = future.result()
+                    progress.add(batches[i]["races"])
+                pending = list(rest)
+        except BaseException:
+            client.cancel(futures)
+            raise
     return results
 
 
-def run(batches, jobs=None, cluster=None):
+def run(batches, jobs=None, cluster=None, give_up_after=120):
     """The summaries of every batch's races, in the batches' order, and the seconds the
     sweep took."""
     progress = Progress(sum(b["races"] for b in batches))
     try:
         if cluster:
-            results = run_on_cluster(batches, cluster, progress)
+            results = run_on_cluster(batches, cluster, progress, give_up_after)
         else:
-            results = run_local(batches, jobs or os.cpu_count() or 1, progress)
+            results = run_local(batches, jobs or cores(), progress, give_up_after)
     except races_module.BatchFailed as failure:
-        raise SystemExit("balance: %s" % failure)
+        raise Stopped(str(failure))
+    finally:
+        progress.close()
     return results, progress.seconds()
