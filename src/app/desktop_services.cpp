@@ -1,7 +1,10 @@
 #include "app/run_services.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "app/window_module.h"
 #include "platform/desktop/curl_web_service.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/desktop/desktop_crash_reporter.h"
@@ -9,7 +12,6 @@
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/state_directory.h"
 #include "platform/dev_log.h"
-#include "platform/sdl/picture.h"
 
 namespace starhop::app {
 
@@ -51,7 +53,11 @@ std::unique_ptr<platform::WebService> openRunWeb(const platform::Assets& assets,
                                                  const std::optional<std::string>& promoUrl) {
     auto web = platform::openRunWebService(assets, promoUrl);
     // A picture the window could not draw fails as its download: the offer keeps its own.
-    web->decodePicturesWith(platform::sdl::pictureDecodeError);
+    // The window's decoder is loaded with the window module at the first picture.
+    web->decodePicturesWith([](std::string_view bytes) -> std::string {
+        const platform::Loaded<const WindowModule*>& window = windowModule();
+        return window ? (*window)->pictureDecodeError(bytes) : window.error();
+    });
     return web;
 }
 

@@ -7,6 +7,7 @@
 #include "app/desktop.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/window_module.h"
 
 int main(int argc, char** argv) {
     using namespace starhop::app;
@@ -26,9 +27,14 @@ int main(int argc, char** argv) {
         std::cout << usage() << desktopUsage();
         return 0;
     }
+    if (options.headless && !desktop->options.screenshot)
+        return runHeadless(options);
+    const platform::Loaded<const WindowModule*>& window = windowModule();
+    if (!window) {
+        std::cerr << "starhop: " << window.error() << "\n";
+        return 2;
+    }
     if (desktop->options.screenshot)
-        return runScreenshot(options, desktop->options);
-    if (!options.headless)
-        return runDesktop(options, desktop->options);
-    return runHeadless(options);
+        return (*window)->runScreenshot(options, desktop->options);
+    return (*window)->runDesktop(options, desktop->options);
 }

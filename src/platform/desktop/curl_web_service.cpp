@@ -11,16 +11,12 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/curl_library.h"
+
 namespace platform {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-
-void initialiseCurlOnce() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    assert(initialised == CURLE_OK);
-    (void)initialised;
-}
 
 }  // namespace
 
@@ -32,22 +28,21 @@ struct CurlWebService::Worker {
         char errorText[CURL_ERROR_SIZE] = {};
     };
 
-    explicit Worker(CurlWebService& service) : owner(service) {
-        initialiseCurlOnce();
-        multi = curl_multi_init();
+    Worker(CurlWebService& service, const CurlLibrary& library) : owner(service), curl(library) {
+        multi = curl.multiInit();
         assert(multi && "libcurl could not make a transfer set");
         thread = std::thread([this] { run(); });
     }
 
     ~Worker() {
         stopping = true;
-        curl_multi_wakeup(multi);
+        curl.multiWakeup(multi);
         thread.join();
         for (auto& [easy, entry] : active) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            curl.multiRemoveHandle(multi, easy);
+            curl.easyCleanup(easy);
         }
-        curl_multi_cleanup(multi);
+        curl.multiCleanup(multi);
     }
 
     void queue(const Transfer& transfer) {
@@ -55,7 +50,7 @@ struct CurlWebService::Worker {
             std::lock_guard lock(mutex);
             incoming.push_back(transfer);
         }
-        curl_multi_wakeup(multi);
+        curl.multiWakeup(multi);
     }
 
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
@@ -73,30 +68,30 @@ struct CurlWebService::Worker {
     void add(const Transfer& transfer) {
         auto owned = std::make_unique<Active>();
         owned->transfer = transfer;
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl.easyInit();
         if (!easy) {
             owner.end(transfer, Refused{"libcurl could not make a transfer"});
             return;
         }
         Active* a = owned.get();
-        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Starhop");
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, a);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errorText);
+        curl.easySetopt(easy, CURLOPT_URL, transfer.url.c_str());
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easySetopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl.easySetopt(easy, CURLOPT_USERAGENT, "Starhop");
+        curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Worker::write);
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, a);
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, a->errorText);
         if (transfer.timeoutSeconds) {
             const long ms = std::max(1L, std::lround(*transfer.timeoutSeconds * 1000));
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+            curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, ms);
         }
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-            curl_easy_cleanup(easy);
+        if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
+            curl.easyCleanup(easy);
             owner.end(transfer, Refused{"libcurl could not start the transfer"});
             return;
         }
@@ -109,16 +104,16 @@ struct CurlWebService::Worker {
         std::unique_ptr<Active> a = std::move(it->second);
         active.erase(it);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.multiRemoveHandle(multi, easy);
+        curl.easyCleanup(easy);
 
         Answer answer = [&]() -> Answer {
             if (a->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
                 return Refused{"the answer is larger than " +
                                std::to_string(a->transfer.limit >> 20) + " MiB"};
             if (result != CURLE_OK)
-                return Refused{a->errorText[0] ? a->errorText : curl_easy_strerror(result)};
+                return Refused{a->errorText[0] ? a->errorText : curl.easyStrerror(result)};
             if (status < 200 || status >= 300)
                 return Refused{"the server answered HTTP " + std::to_string(status)};
             return std::move(a->body);
@@ -136,18 +131,19 @@ struct CurlWebService::Worker {
             for (const Transfer& transfer : starting)
                 add(transfer);
             int stillRunning = 0;
-            curl_multi_perform(multi, &stillRunning);
+            curl.multiPerform(multi, &stillRunning);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            while (CURLMsg* message = curl.multiInfoRead(multi, &left))
                 if (message->msg == CURLMSG_DONE)
                     finish(message->easy_handle, message->data.result);
             if (stopping)
                 break;
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
     CurlWebService& owner;
+    const CurlLibrary& curl;
     CURLM* multi = nullptr;
     std::thread thread;
     std::atomic<bool> stopping = false;
@@ -156,12 +152,19 @@ struct CurlWebService::Worker {
     std::map<CURL*, std::unique_ptr<Active>> active;  // touched by the worker only
 };
 
-CurlWebService::CurlWebService(WebConfig config)
-    : WebService(std::move(config)), worker_(std::make_unique<Worker>(*this)) {}
+CurlWebService::CurlWebService(WebConfig config) : WebService(std::move(config)) {}
 
 CurlWebService::~CurlWebService() = default;
 
 void CurlWebService::begin(const Transfer& transfer) {
+    if (!worker_) {
+        const Loaded<const CurlLibrary*>& curl = curlLibrary();
+        if (!curl) {
+            end(transfer, Refused{curl.error()});
+            return;
+        }
+        worker_ = std::make_unique<Worker>(*this, **curl);
+    }
     worker_->queue(transfer);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The web requests of a real run, on libcurl: one worker thread drives every transfer, so
 // a slow name look-up, connection or answer never holds up a frame. Only http and https
-// are spoken, redirects included. Destroying the service abandons the transfers still
+// are spoken, redirects included. libcurl and the worker start with the first request; a run
+// that asks for nothing loads neither. Destroying the service abandons the transfers still
 // running at once.
 
 #include <memory>
@@ -23,7 +24,7 @@ private:
     void begin(const Transfer& transfer) override;
 
     struct Worker;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<Worker> worker_;  // from the first request on
 };
 
 // The web service of a run, configured by the assets' web.json, with the cross-promotion
