@@ -144,7 +144,7 @@ def sentence(row, models):
     d = row["difference"]
     # Told as the size of the change, so the interval turns round with a fall.
     low, high = (-row["interval"][1], -row["interval"][0]) if d < 0 else row["interval"]
-    amount = "%.1f%s" % (abs(d), (" " + unit) if unit and unit != "s" else unit)
+    amount = "%.1f%s" % (abs(d), " " + unit if unit else "")
     return "%s %s %s, 95%% %.1f to %.1f" % (
         level_name(row["level"]), player_name(row["model"], models),
         (more if d > 0 else less).format(amount), low, high)

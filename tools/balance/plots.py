@@ -56,14 +56,14 @@ def _panels(count, width=PANEL[0], height=PANEL[1]):
     return figure, grid[0]
 
 
-def _legend_below(figure, axes_list):
+def _legend_below(figure, axes_list, alone_too=False):
     handles, labels = [], []
     for axes in axes_list:
         for handle, label in zip(*axes.get_legend_handles_labels()):
             if label not in labels:
                 handles.append(handle)
                 labels.append(label)
-    if len(labels) > 1:
+    if len(labels) > 1 or (alone_too and labels):
         figure.legend(handles, labels, loc="upper center", bbox_to_anchor=(0.5, 0.0),
                       ncol=min(len(labels), 4), fontsize=8, frameon=False)
 
@@ -106,7 +106,7 @@ def by_level(sets, key, ylabel, title, percent=False):
             axes.set_ylim(0, 100)
     panels[0].set_ylabel(ylabel)
     figure.suptitle(title)
-    _legend_below(figure, panels)
+    _legend_below(figure, panels, alone_too=True)
     figure.tight_layout()
     return _svg(figure)
 
@@ -253,9 +253,14 @@ def differences(rows, figure_names):
     for row in rows:
         if row["model"] not in models:
             models.append(row["model"])
-    figure, grid = plt.subplots(1, len(figures_seen), figsize=(3.6 * len(figures_seen), 3.0),
+    columns = min(3, len(figures_seen))
+    rows_of_panels = (len(figures_seen) + columns - 1) // columns
+    figure, grid = plt.subplots(rows_of_panels, columns, figsize=(4.2 * columns,
+                                                                  3.0 * rows_of_panels),
                                 squeeze=False)
-    for axes, name in zip(grid[0], figures_seen):
+    for axes in grid.flat[len(figures_seen):]:
+        axes.set_visible(False)
+    for axes, name in zip(grid.flat, figures_seen):
         for m, model in enumerate(models):
             mine = [r for r in rows if r["figure"] == name and r["model"] == model]
             mine.sort(key=lambda r: level_sort_key(r["level"]))
@@ -279,7 +284,7 @@ def differences(rows, figure_names):
         axes.set_title(figure_names[name], fontsize=9)
     figure.suptitle("Differences, first data set against the second (95% intervals; filled: "
                     "significant after correction)", fontsize=9)
-    _legend_below(figure, [grid[0][0]])
+    _legend_below(figure, [grid[0][0]], alone_too=True)
     figure.tight_layout()
     return _svg(figure)
 
@@ -311,6 +316,6 @@ def against_value(sets, variable_values, xlabel, key, ylabel, title, percent=Fal
             axes.set_ylim(0, 100)
     panels[0].set_ylabel(ylabel)
     figure.suptitle(title)
-    _legend_below(figure, panels)
+    _legend_below(figure, panels, alone_too=True)
     figure.tight_layout()
     return _svg(figure)

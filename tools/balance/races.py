@@ -14,8 +14,9 @@ events between one scene load and the next:
     outcome       "finish" when the player's racer reached the finish, else "death"
     place         the place of the "finish" event of "Player", else None
     seconds       race time: from the race's start ("connect", or in the lesson the
-                  "tutorial" event of step 0, as the lesson starts at once) to the player's finish or last death, leaving out the time at time
-                  scale 0 (windows, the lesson's hints), as the "timescale" events tell
+                  "tutorial" event of step 0, as the lesson starts at once) to the
+                  player's finish or last death, leaving out the time at time scale 0
+                  (windows, the lesson's hints), as the "timescale" events tell
     coins         what the "coins" balances grew by during the race
     bot_deaths    "death" events of the computer racers
     last_chances  deaths of the player that the race went on after (a continue)

@@ -89,7 +89,8 @@ def search(args, out, race):
         if value in tried:
             return tried[value]
         label = variable.label(value)
-        folder = variable.copy(given, value, os.path.join(out.new, "data", label))
+        folder = variable.copy(given, value, os.path.join(out.new, "data",
+                                                         variable.folder_name(value)))
         datasets = [{"name": label, "given": label, "path": folder,
                      "recorded": out.final_path(folder)}]
         batches, results, _ = race(datasets)

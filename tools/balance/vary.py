@@ -73,6 +73,11 @@ class Variable:
     def label(self, value):
         return "%s%s=%s" % (self.name, "*" if self.factor else "", number_text(value))
 
+    def folder_name(self, value):
+        """The label as a folder's name that a shell takes without quotes."""
+        return self.label(value).replace("*=", "-x").replace("=", "-").replace(":", "-") \
+            .replace("/", "-")
+
     def values(self):
         found = np.linspace(self.low, self.high, self.steps)
         if self.whole and not self.factor:
