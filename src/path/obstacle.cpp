@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "path/obstacle_orbits.h"
 #include "path/point.h"
-#include "platform/engine.h"
 
 namespace starhop {
 
@@ -24,30 +24,18 @@ void Obstacle::Initialize(starhop::Point& point) {
 }
 
 void Obstacle::DoMovementAroundPoint() {
-    startRoutine(Orbit());
+    ObstacleOrbits::Start(*this);
 }
 
 platform::Vec2 Obstacle::SetPositionWithDistanceRelativePoint(float degrees) const {
     assert(Point && "an obstacle orbits only once it knows its point");
-    const float radians = degrees * platform::kDegToRad;
-    const platform::Vec2 centre = Point->transform().position().xy();
-    return {centre.x + std::sin(radians) * distToPoint, centre.y + std::cos(radians) * distToPoint};
+    return ObstacleOrbits::PositionAround(Point->transform().position().xy(), degrees, distToPoint);
 }
 
 void Obstacle::PlaceAt(float degrees) {
     // Obstacles fly in the racers' plane, whatever depth their point is drawn at.
     const platform::Vec2 at = SetPositionWithDistanceRelativePoint(degrees);
     transform().setPosition({at.x, at.y, 0});
-}
-
-platform::Routine Obstacle::Orbit() {
-    float degrees = startDegrees;
-    for (;;) {
-        const float step = degreesPerSecond * platform::engine().clock().scaledDelta;
-        degrees += isClockWiseMovement ? step : -step;
-        PlaceAt(degrees);
-        co_await platform::NextFrame{};
-    }
 }
 
 }  // namespace starhop

@@ -6,7 +6,6 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/routine.h"
 
 namespace starhop {
 
@@ -26,13 +25,13 @@ public:
     void SetData(bool clockwise, float fromDegrees, float radius, float speed);
     // Remembers the point and stands at the start angle.
     void Initialize(starhop::Point& point);
-    // Starts orbiting from the start angle; the orbit lasts as long as the obstacle.
+    // Starts orbiting from the start angle; the orbit lasts as long as the obstacle
+    // (ObstacleOrbits).
     void DoMovementAroundPoint();
 
 private:
     platform::Vec2 SetPositionWithDistanceRelativePoint(float degrees) const;
     void PlaceAt(float degrees);
-    platform::Routine Orbit();
 };
 
 }  // namespace starhop

@@ -20,6 +20,11 @@ RoutineHandle RoutineScheduler::start(Routine routine, std::weak_ptr<void> owner
     return handle;
 }
 
+bool RoutineScheduler::isNewest(const RoutineHandle& routine) const {
+    const std::shared_ptr<bool> flag = routine.stop_.lock();
+    return flag && !entries_.empty() && entries_.back().stopped == flag;
+}
+
 bool RoutineScheduler::due(const Entry& entry) const {
     if (clock_.frame <= entry.waitFrame)
         return false;

@@ -115,6 +115,7 @@ public:
     }
 
 private:
+    friend class RoutineScheduler;
     std::weak_ptr<bool> stop_;
 };
 
@@ -134,6 +135,9 @@ public:
     // Ends every routine at once, e.g. before the scene's objects go.
     void stopAll();
     std::size_t running() const { return entries_.size(); }
+    // Whether the routine is the last one started: one that starts now would resume right
+    // after it in every frame to come.
+    bool isNewest(const RoutineHandle& routine) const;
 
 private:
     struct Entry {

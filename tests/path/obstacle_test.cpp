@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "path_builders.h"
 #include "platform/render/trail_renderer.h"
 #include "support/test_engine.h"
@@ -83,6 +86,45 @@ TEST_F(Orbiting, StandsStillAtTimeScaleZeroAndGoesOnFromThereAfterwards) {
     run.frames(270);
     EXPECT_NEAR(obstacle.transform().position().x, 2, 1e-3);
     EXPECT_NEAR(obstacle.transform().position().y, 0, 1e-3);
+}
+
+// Obstacles that start one after the other step together; the order of the routines, and
+// what each routine sees, stays as if every obstacle ran a routine of its own.
+TEST_F(Orbiting, OrbitsKeepTheirPlaceAmongTheRoutinesAndEndWithTheirObstacles) {
+    starhop::Obstacle& first = orbiting(true, 60);
+    starhop::Obstacle& second = orbiting(true, 60);
+    // A routine started between two orbits runs after the first and before the last.
+    std::vector<platform::Vec3> seen;
+    starhop::Obstacle* third = nullptr;
+    auto watch = [&]() -> platform::Routine {
+        co_await platform::NextFrame{};
+        seen = {first.transform().position(), second.transform().position(),
+                third->transform().position()};
+    };
+    platform::GameObject& watcher = run->createObject("Watcher");
+    watcher.addComponent<platform::Component>().startRoutine(watch());
+    third = &orbiting(true, 60);
+    const platform::Vec3 thirdBefore = third->transform().position();
+    run.frames(1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], first.transform().position());
+    EXPECT_EQ(seen[1], second.transform().position());
+    EXPECT_EQ(seen[2], thirdBefore);
+    EXPECT_NE(third->transform().position(), thirdBefore);
+    // One degree a frame (the first step, before any frame, took none).
+    EXPECT_NEAR(seen[0].x, 2 * std::sin(1 * platform::kDegToRad), 1e-5);
+
+    run->destroyImmediate(second.gameObject());
+    const platform::Vec3 firstBefore = first.transform().position();
+    run.frames(1);
+    EXPECT_NE(first.transform().position(), firstBefore);
+    EXPECT_NEAR(third->transform().position().x, 2 * std::sin(2 * platform::kDegToRad), 1e-5);
+
+    // One that starts between frames takes its first step by the last frame's time.
+    starhop::Obstacle& late = orbiting(false, 60);
+    run.frames(1);
+    EXPECT_NEAR(late.transform().position().x, 2 * std::sin(-2 * platform::kDegToRad), 1e-5);
+    EXPECT_NEAR(first.transform().position().x, 2 * std::sin(3 * platform::kDegToRad), 1e-5);
 }
 
 struct TrailCase {

@@ -22,6 +22,7 @@ struct Slot {
     bool live = false;
     ShapeKind kind = ShapeKind::Circle;
     int layer = 0;
+    std::uint32_t member = 0;  // its place in its layer's list
     Vec2 position;
     float angle = 0;
     float cos = 1;
@@ -160,13 +161,9 @@ struct Bounds {
     }
 };
 
-Bounds boundsOf(const Slot& shape) {
-    const Vec2 reach =
-        shape.kind == ShapeKind::Circle
-            ? Vec2{shape.radius, shape.radius}
-            : Vec2{std::abs(shape.half.x * shape.cos) + std::abs(shape.half.y * shape.sin),
-                   std::abs(shape.half.x * shape.sin) + std::abs(shape.half.y * shape.cos)};
-    return {shape.centre - reach, shape.centre + reach};
+// How far from its centre a shape reaches in any direction, whichever way it is turned.
+float reachOf(const Slot& shape) {
+    return shape.kind == ShapeKind::Circle ? shape.radius : shape.half.length();
 }
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
@@ -176,15 +173,20 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // A shape as a layer lists it: where its centre is and how far it reaches, side by side
+    // with the others of the layer, so that a step and a ray pass over the shapes far away
+    // without reading their slots.
     struct Member {
         std::uint32_t index;
-        std::uint32_t generation;
+        std::uint32_t generation;  // 0 once the shape is removed
+        Vec2 centre;
+        float reach;
     };
 
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     // The shapes of each layer, oldest first. A removed shape stays listed until the next
-    // step or ray, which skip it by its generation.
+    // step, which drops it; rays skip it.
     std::vector<Member> layers[32];
     bool removedSince = false;
     // Bit b of touches[a]: shapes on layers a and b make contacts. All do at first.
@@ -207,16 +209,18 @@ struct PhysicsWorld::Impl {
         return &slot;
     }
 
-    bool current(const Member& member) const {
-        const Slot& slot = slots[member.index];
-        return slot.live && slot.generation == member.generation;
-    }
+    static bool current(const Member& member) { return member.generation != 0; }
+
+    Member& memberOf(const Slot& slot) { return layers[slot.layer][slot.member]; }
 
     void forgetRemoved() {
         if (!removedSince)
             return;
-        for (auto& members : layers)
-            std::erase_if(members, [this](const Member& m) { return !current(m); });
+        for (auto& members : layers) {
+            std::erase_if(members, [](const Member& m) { return !current(m); });
+            for (std::size_t i = 0; i < members.size(); ++i)
+                slots[members[i].index].member = static_cast<std::uint32_t>(i);
+        }
         removedSince = false;
     }
 
@@ -233,8 +237,10 @@ struct PhysicsWorld::Impl {
         shape.generation = slots[index].generation;
         shape.place(position, angle);
         shape.live = true;
+        std::vector<Member>& members = layers[shape.layer];
+        shape.member = static_cast<std::uint32_t>(members.size());
         slots[index] = shape;
-        layers[shape.layer].push_back({index, shape.generation});
+        members.push_back({index, shape.generation, shape.centre, reachOf(shape)});
         ++liveShapes;
         // Room for as many contacts as shapes, made as the shapes come, so that a step
         // allocates only in a crowd of more touching pairs than shapes; and for every slot
@@ -244,29 +250,40 @@ struct PhysicsWorld::Impl {
         return {index, shape.generation};
     }
 
+    // Apart on one axis by more than both reaches: no test of the shapes could let them touch.
+    // For two circles this is their own first test, with its margin.
+    static bool farApart(const Member& a, const Member& b) {
+        const float reach = a.reach + b.reach + 1e-3f;
+        return std::abs(a.centre.x - b.centre.x) * (1 - 1e-6f) > reach ||
+               std::abs(a.centre.y - b.centre.y) * (1 - 1e-6f) > reach;
+    }
+
     // Pairs of layers that never touch are never looked at, so a crowd of racers parked on
     // one point costs nothing.
     void findTouching() {
         found.clear();
-        for (int a = 0; a < 32; ++a) {
+        // Only the layers that hold shapes, in order: a scene uses two or three of the 32.
+        std::uint32_t used = 0;
+        for (int layer = 0; layer < 32; ++layer)
+            used |= std::uint32_t{!layers[layer].empty()} << layer;
+        for (std::uint32_t as = used; as != 0; as &= as - 1) {
+            const int a = std::countr_zero(as);
             const std::vector<Member>& first = layers[a];
-            if (first.empty())
-                continue;
-            for (int b = a; b < 32; ++b) {
+            for (std::uint32_t bs = used & touches[a] & (~0u << a); bs != 0; bs &= bs - 1) {
+                const int b = std::countr_zero(bs);
                 const std::vector<Member>& second = layers[b];
-                if (second.empty() || (touches[a] & (1u << b)) == 0)
-                    continue;
                 // The newest shapes first: two racers that die in one frame die in the
                 // order that Box2D, which the seeded races were recorded with, most often
                 // gave them.
                 for (std::size_t i = first.size(); i-- > 0;) {
-                    const Slot& one = slots[first[i].index];
+                    const Member& one = first[i];
                     const std::size_t last = a == b ? i + 1 : 0;
                     for (std::size_t j = second.size(); j-- > last;) {
-                        const Slot& other = slots[second[j].index];
-                        if (shapesTouch(one, other))
-                            found.push_back((std::uint64_t{first[i].index} << 32) |
-                                            second[j].index);
+                        const Member& other = second[j];
+                        if (farApart(one, other))
+                            continue;
+                        if (shapesTouch(slots[one.index], slots[other.index]))
+                            found.push_back((std::uint64_t{one.index} << 32) | other.index);
                     }
                 }
             }
@@ -303,6 +320,7 @@ void PhysicsWorld::remove(ShapeId id) {
     Slot* slot = impl_->find(id);
     if (slot == nullptr)
         return;
+    impl_->memberOf(*slot).generation = 0;
     slot->live = false;
     slot->owner = nullptr;
     if (++slot->generation == 0)
@@ -322,6 +340,7 @@ void PhysicsWorld::move(ShapeId id, Vec2 position, float angleRadians) {
     if (slot == nullptr)
         return;
     slot->place(position, angleRadians);
+    impl_->memberOf(*slot).centre = slot->centre;
 }
 
 const std::vector<TriggerContact>& PhysicsWorld::step() {
@@ -357,7 +376,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
     float within = 1.0f;
     for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
         for (const Impl::Member& member : impl_->layers[std::countr_zero(mask)]) {
-            if (!impl_->current(member))
+            if (!Impl::current(member))
                 continue;
             const Slot& shape = impl_->slots[member.index];
             if (std::optional<float> part = entry(shape, origin, to, within)) {
@@ -404,11 +423,11 @@ bool PhysicsWorld::anyRayMeets(Vec2 origin, std::span<const Vec2> directions, fl
     fan.high = fan.high + Vec2{margin, margin};
     for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
         for (const Impl::Member& member : impl_->layers[std::countr_zero(mask)]) {
-            if (!impl_->current(member))
+            const Vec2 around{member.reach, member.reach};
+            if (!Impl::current(member) ||
+                !Bounds{member.centre - around, member.centre + around}.meets(fan))
                 continue;
             const Slot& shape = impl_->slots[member.index];
-            if (!boundsOf(shape).meets(fan))
-                continue;
             // rayCast meets a shape when one enters within the whole ray; the nearest
             // that it looks for has no bearing on whether there is one.
             for (std::size_t i = 0; i < rays; ++i)
