@@ -113,17 +113,18 @@ def ordinal(n):
 
 
 def best_and_worst(report_batches, dataset, model):
-    """The race numbers of the best race (a win, the quickest) and the worst (a death, the
-    soonest; without one the last place, the slowest) of a player on a data set."""
+    """The race numbers of the best race (the best place, the fewest last chances, the
+    quickest) and the worst (a death, with the most last chances, the soonest; without one
+    the last place, the slowest) of a player on a data set."""
     ranked = []
     for batch in report_batches:
         if batch["dataset"] != dataset or batch["model"] != model:
             continue
         for i, race in enumerate(batch["races"]):
             if race["place"] is not None:
-                goodness = (1, -race["place"], -race["seconds"])
+                goodness = (1, -race["place"], -race["last_chances"], -race["seconds"])
             else:
-                goodness = (0, -race["last_chances"], race["seconds"])
+                goodness = (0, 0, -race["last_chances"], race["seconds"])
             ranked.append((goodness, batch["first_race"] + i))
     if not ranked:
         return None, None

@@ -33,7 +33,7 @@ NAMES = {
 STEPS_AT_MOST = 50
 # The fields that the game reads as whole numbers (the others take any number, though the
 # data may write them whole).
-WHOLE_FIELDS = ("minPoints", "maxPoints", "price")
+WHOLE_FIELDS = ("minPoints", "maxPoints", "price", "Velocity")
 
 
 class Refused(ValueError):
