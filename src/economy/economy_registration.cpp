@@ -92,7 +92,8 @@ void registerEconomyComponents(platform::ComponentRegistry& registry) {
         .field("passiveBG", &Skins::PreviewData::passiveBG)
         .field("activePrice", &Skins::PreviewData::activePrice)
         .field("passivePrice", &Skins::PreviewData::passivePrice)
-        .field("notEnough", &Skins::PreviewData::notEnough);
+        .field("notEnough", &Skins::PreviewData::notEnough)
+        .field("buy", &Skins::PreviewData::buy);
     registry.record<Skins::SpriteData>("Skins.SpriteData")
         .field("active", &Skins::SpriteData::active)
         .field("passive", &Skins::SpriteData::passive)

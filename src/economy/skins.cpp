@@ -187,6 +187,8 @@ void Skins::ChangePreview(SkinItem* cell, bool init) {
     preview.background->color = affordable ? preview.activeBG : preview.passiveBG;
     if (preview.notEnough)
         preview.notEnough->setActive(!affordable);
+    if (platform::Button* buy = preview.buy.get())
+        buy->drawnDisabled = !affordable;
 }
 
 void Skins::LockCheck() {

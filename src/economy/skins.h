@@ -19,6 +19,7 @@
 #include "platform/ref.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/template.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "windows/window.h"
@@ -34,7 +35,8 @@ public:
     // The preview of the cell last touched. The background behind the price shows only for
     // a skin not owned, selectedGO only for an owned one; "active" colours when the balance
     // pays the price, "passive" when it does not, and then the short notice notEnough too,
-    // when the scene has one (beneath the background, it goes with it).
+    // when the scene has one (beneath the background, it goes with it), and the buy
+    // button drawn disabled.
     struct PreviewData {
         platform::Ref<SkinItem> current;
         platform::Ref<platform::Image> icon;
@@ -46,6 +48,9 @@ public:
         platform::Color activePrice{1, 1, 1, 1};
         platform::Color passivePrice{1, 1, 1, 1};
         platform::Ref<platform::GameObject> notEnough;
+        // The buy button, drawn disabled while the balance is short; its press then still
+        // answers with the notice.
+        platform::Ref<platform::Button> buy;
     };
     // The frames of the cells: owned or affordable, locked, chosen.
     struct SpriteData {

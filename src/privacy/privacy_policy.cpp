@@ -10,6 +10,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "services/anal_helper.h"
+#include "services/google_ads.h"
 
 namespace starhop {
 namespace {
@@ -61,6 +62,15 @@ void PrivacyPolicy::Initialization() {
     }
     ScrollToTop();
     PersonalizedAddGOSwitcher();
+    AgreeTgglChanged();
+}
+
+void PrivacyPolicy::AgreeTgglChanged() {
+    const bool ticked = AgreeTggl->isOn;
+    if (platform::Button* button = AgreeButton.get())
+        button->interactable = ticked;
+    if (AgreeCue)
+        setShown(AgreeCue, !ticked);
 }
 
 void PrivacyPolicy::EnableMainObjects(bool value) {
@@ -112,6 +122,9 @@ void PrivacyPolicy::Agree() {
     setShown(AgreeBtn, false);
     PrivacyPolicyIsAgree = true;
     isPersonalizedAds = personalized;
+    // The banner waited for the answer: no ad stands beside the question.
+    if (GoogleAds* ads = GoogleAds::instance.get())
+        ads->ShowAdmobBanner();
     Close();
     ScrollToTop();
     PersonalizedAddGOSwitcher();
@@ -125,10 +138,14 @@ void PrivacyPolicy::Waiver() {
     // No ad is personalised without an accepted policy: until the player accepts again,
     // every request of this run asks for none. The stored choice stays for that moment.
     isPersonalizedAds = false;
-    if (accepted != 0)
+    if (accepted != 0) {
+        // The window asks again after the reload, and no ad stands beside the question.
+        if (GoogleAds* ads = GoogleAds::instance.get())
+            ads->HideAdmobBanner();
         engine.loadScene(engine.activeSceneName());
-    else
+    } else {
         engine.quit();
+    }
     PersonalizedAddGOSwitcher();
 }
 

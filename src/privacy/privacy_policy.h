@@ -15,6 +15,7 @@
 #include "platform/class_wide.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "windows/window.h"
@@ -43,6 +44,11 @@ public:
     platform::Ref<platform::GameObject> WaiverBtn;
     // Must be on for the accept button to accept.
     platform::Ref<platform::Toggle> AgreeTggl;
+    // The accept button itself, beneath AgreeBtn: drawn disabled, and taking no press, while
+    // the check box is off, so that a player cannot refuse by pressing it.
+    platform::Ref<platform::Button> AgreeButton;
+    // Shown while the check box is off, around the box and its label: what to do first.
+    platform::Ref<platform::GameObject> AgreeCue;
     // Its parent object is the row that shows it.
     platform::Ref<platform::Toggle> PersonalizedAdsTggl;
 
@@ -75,8 +81,10 @@ public:
     // Shows the close button and the controls that an acceptance offers.
     void Close() override;
     // The accept button: with the check box on, stores the acceptance and the ads choice
-    // and closes; with it off, the same as Waiver.
+    // and closes; with it off, the same as Waiver (the button itself takes no press then).
     void Agree();
+    // The check box's change: the accept button can be pressed exactly while it is on.
+    void AgreeTgglChanged();
     // The refuse or withdraw button: stores 0 as the acceptance; quits when nothing had
     // been accepted, else reloads the scene, whose window then asks again. No later ad
     // request of the run is personalised until the player accepts again.

@@ -57,10 +57,13 @@ void registerPrivacyComponents(platform::ComponentRegistry& registry) {
         .field("WaiverBtn", &PrivacyPolicy::WaiverBtn)
         .field("AgreeTggl", &PrivacyPolicy::AgreeTggl)
         .field("PersonalizedAdsTggl", &PrivacyPolicy::PersonalizedAdsTggl)
+        .field("AgreeButton", &PrivacyPolicy::AgreeButton)
+        .field("AgreeCue", &PrivacyPolicy::AgreeCue)
         .operation("Open", static_cast<void (PrivacyPolicy::*)()>(&PrivacyPolicy::Open))
         .operation("Close", static_cast<void (PrivacyPolicy::*)()>(&PrivacyPolicy::Close))
         .operation("Agree", &PrivacyPolicy::Agree)
         .operation("Waiver", &PrivacyPolicy::Waiver)
+        .operation("AgreeTgglChanged", &PrivacyPolicy::AgreeTgglChanged)
         .operation("StartLoadPrivacyPolicyText", &PrivacyPolicy::StartLoadPrivacyPolicyText)
         .check(refusePrivacyPolicy);
     platform::addToggleField<PrivacyPolicy>("PrivacyPolicy.AgreeTggl", &PrivacyPolicy::AgreeTggl);

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/window_animator.h"
 #include "racers/player.h"
 #include "racers/ray_fan.h"
 
@@ -37,15 +38,26 @@ void TapCue::onCreated() {
 }
 
 void TapCue::onEnabled() {
+    showHint(!platform::frontWindowPanel(platform::engine()));
     time_ = 0;
     show(0, timeToTap());
 }
 
 void TapCue::onFrame() {
+    showHint(!platform::frontWindowPanel(platform::engine()));
     const bool tapping = timeToTap();
     // While it waits the tap starts over, so the first tap shows as soon as the way clears.
     time_ = tapping ? time_ + platform::engine().clock().realDelta : 0;
     show(std::fmod(time_, period) / period, tapping);
+}
+
+// The hint is this object's children: its text, the hand and the ring.
+void TapCue::showHint(bool shown) {
+    if (shown == hintShown_)
+        return;
+    hintShown_ = shown;
+    for (platform::GameObject* part : gameObject().transform().children())
+        part->setActive(shown);
 }
 
 bool TapCue::timeToTap() const {

@@ -5,7 +5,8 @@
 // taps only while the player's racer stands and its way to the next point is clear of the
 // orbiting obstacles, as the computer racers look for it; otherwise the hand waits, dimmed,
 // and the ring is gone: the moment to tap is the gap. While a window holds the world still
-// it shows neither.
+// it shows neither; while a window stands over the race (a win, a last chance, the pause)
+// nothing of the hint shows, its text included, since the race it speaks of is behind.
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -32,12 +33,14 @@ protected:
 private:
     bool timeToTap() const;
     void show(float phase, bool tapping);
+    void showHint(bool shown);
 
     platform::Vec3 handAt_;
     platform::Vec2 ringSize_;
     platform::Color handColour_;
     platform::Color ringColour_;
     float time_ = 0;
+    bool hintShown_ = true;
 };
 
 }  // namespace starhop

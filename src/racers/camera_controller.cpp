@@ -38,7 +38,12 @@ void CameraController::onFrame() {
     const platform::Vec3 position = transform().position();
     targetPos = target;
     correctTargetPos2D = {target.x, target.y + offsetY, position.z};
-    const float fraction = std::min(engine.clock().scaledDelta * followSpeed, 1.0f);
+    // With less motion asked for the camera never glides: it cuts to the target while the
+    // race's time runs, and holds while it stands.
+    const float scaled = engine.clock().scaledDelta;
+    const float fraction = engine.presentation().reduceMotion
+                               ? (scaled > 0 ? 1.0f : 0.0f)
+                               : std::min(scaled * followSpeed, 1.0f);
     transform().setPosition(position + (correctTargetPos2D - position) * fraction);
 }
 

@@ -3,7 +3,8 @@
 // the racer itself while it flies, otherwise towards the midpoint between its point and
 // the next one, so that the coming hop is in view. A vertical offset by race phase lifts
 // the target; the camera keeps its own depth. On the finish the camera stays put. With
-// reduced motion it frames the hop in flight too, and never swings back.
+// reduced motion it frames the hop in flight too and never glides: it cuts to each new
+// target (the start screen's opening, the next hop) and holds there.
 
 #include "platform/component.h"
 #include "platform/math.h"

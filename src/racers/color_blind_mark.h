@@ -1,6 +1,6 @@
 #pragma once
 // A shape that tells a racer or an obstacle apart without its colour: the picture of an
-// object beneath it (a ring for the player, a triangle, square, diamond or cross for the
+// object beneath it (a heart for the player, a triangle, square, diamond or cross for the
 // computer racers, a bright outline for an obstacle). It is drawn only with colour-blind
 // assistance on, and only while its parent's own picture is shown (a computer racer not
 // yet connected, a player who has just exploded); it stays upright whichever way the

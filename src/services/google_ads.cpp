@@ -103,7 +103,10 @@ void GoogleAds::RequestAdmobBanner() {
     AdmobBanner = ads->createBanner(AdmobBanner_Id, platform::BannerSize::Standard,
                                     platform::BannerPosition::Bottom);
     AdmobBanner->get()->load(BuildRequest());
-    ShowAdmobBanner();
+    // Requested in its turn, but shown only once the privacy window has its answer: no ad
+    // stands over or beside the consent question (an acceptance shows it then).
+    if (PrivacyPolicy::PrivacyPolicyIsAgree)
+        ShowAdmobBanner();
 }
 
 void GoogleAds::RequestRewardBasedVideo() {

@@ -76,11 +76,15 @@ TEST_F(AuthoredShopWithCoins, TheStartScreensButtonOpensTheShopAtTheTopOfItsList
     auto* list =
         shop().scrollViewContent->transform().parent()->getComponent<platform::ScrollView>();
     ASSERT_NE(list, nullptr);
+    // The shipped skins fill the view without a gap; a shorter view makes the list scroll.
+    auto* view = list->getComponent<platform::RectTransform>();
+    ASSERT_NE(view, nullptr);
+    view->size.y = 400;
     race.press("Window.Open");
     EXPECT_TRUE(shop().isOpen());
     EXPECT_TRUE(shop().WindowPanel->activeInHierarchy());
     list->ScrollBy(100);
-    ASSERT_GT(list->scrollPosition(), 0) << "the shipped list is longer than its view";
+    ASSERT_GT(list->scrollPosition(), 0) << "the list is longer than its view";
     race.press("Window.Close");
     race.frames(30);
     race.press("Window.Open");
@@ -129,6 +133,28 @@ TEST_F(AuthoredShopWithCoins, ASkinTooDearShowsTheLockAndThePreviewSaysSo) {
                   table[i].data.price > starhop::CoinCount::Get())
             << i;
     EXPECT_FALSE(shop().SkinItems[1]->lock->activeSelf()) << "owned";
+}
+
+TEST_F(AuthoredShopWithCoins, BuyIsDrawnDisabledWhileTooFewCoinsYetItsPressStillAnswers) {
+    race.press("Window.Open");
+    platform::Button& buy = *shop().previewData.buy;
+    const platform::GameObject& notice = *shop().previewData.notEnough;
+    Skins::ChangePreview(shop().SkinItems.back().get(), false);
+    EXPECT_TRUE(buy.drawnDisabled);
+    EXPECT_TRUE(buy.interactable) << "the press gives the notice's answer";
+    race.press("Skins.onClick_Buy");
+    EXPECT_EQ(starhop::CoinCount::Get(), 600) << "nothing is bought";
+    EXPECT_TRUE(notice.activeInHierarchy());
+
+    Skins::ChangePreview(shop().SkinItems[1].get(), false);
+    EXPECT_FALSE(buy.drawnDisabled) << "600 coins pay for it";
+}
+
+TEST_F(AuthoredShop, EveryCellOfTheListIsASkin) {
+    const auto& cells = shop().scrollViewContent->transform().children();
+    EXPECT_EQ(cells.size(), shop().SkinItemConfigs.size()) << "no empty cell after the skins";
+    for (const platform::GameObject* cell : cells)
+        EXPECT_NE(cell->getComponent<starhop::SkinItem>(), nullptr) << cell->name();
 }
 
 TEST_F(AuthoredShop, ThePreviewShowsTheSkinLargerThanTheCellsDo) {

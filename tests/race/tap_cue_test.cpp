@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/window_animator.h"
 #include "racers/player.h"
 #include "racers/racer_builders.h"
 
@@ -120,6 +121,32 @@ TEST_F(Cue, WhenClearShowsNothingWhileTheRacerFliesOrAWindowHoldsTheWorld) {
     const Seen still = watch(70);
     EXPECT_FLOAT_EQ(still.ringOpacity, 0);
     EXPECT_FLOAT_EQ(still.handOpacity, 0);
+}
+
+TEST_F(Cue, NothingOfTheHintShowsWhileAWindowStandsOverTheRace) {
+    build(false);
+    // A window as the race scene has one, animated.
+    platform::GameObject& window = run->createObject("Window");
+    platform::GameObject& panel = run->createObject("Panel", &window);
+    panel.setActive(false);
+    auto& animator = window.addComponent<platform::WindowAnimator>();
+    animator.panel = &panel;
+    const auto& parts = cue->gameObject().transform().children();
+    ASSERT_FALSE(parts.empty());
+    run.frames(1);
+    for (const platform::GameObject* part : parts)
+        EXPECT_TRUE(part->activeInHierarchy()) << part->name();
+
+    panel.setActive(true);
+    animator.Play("Open");
+    run.frames(1);
+    for (const platform::GameObject* part : parts)
+        EXPECT_FALSE(part->activeInHierarchy()) << part->name() << " behind the window";
+
+    animator.Play("Close");
+    run.frames(1);
+    for (const platform::GameObject* part : parts)
+        EXPECT_TRUE(part->activeInHierarchy()) << part->name() << " once it goes";
 }
 
 }  // namespace

@@ -129,6 +129,28 @@ TEST_F(Follow, WithReducedMotionItFramesTheHopAndNeverSwingsBack) {
     EXPECT_GT(heights.back(), 6.5f) << "it moves on once the player has arrived";
 }
 
+TEST_F(Follow, WithReducedMotionItCutsToEachTargetAndHoldsWhileTimeStands) {
+    run->presentation().reduceMotion = true;
+    run.frames(1);
+    // The start screen opens on its target: no glide.
+    expectNear(at(), {2, 5.3f, -10});
+    GameController::isStarted = true;
+    run->setTimeScale(0);
+    run.frames(5);
+    // Held while a window holds the world.
+    expectNear(at(), {2, 5.3f, -10});
+    run->setTimeScale(1);
+    run.frames(2);
+    // Cut to the race's offset.
+    expectNear(at(), {2, 6, -10});
+    const std::vector<float> heights = heightsOverAHop();
+    std::vector<float> seen{heights.front()};
+    for (float height : heights)
+        if (height != seen.back())
+            seen.push_back(height);
+    EXPECT_EQ(seen.size(), 2u) << "one cut, from this hop's view to the next one's";
+}
+
 TEST_F(Follow, OnTheFinishTheCameraStaysWhereItIs) {
     GameController::isStarted = true;
     player->NextPoint = nullptr;

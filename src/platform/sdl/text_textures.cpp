@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 
 #include "platform/dev_log.h"
+#include "platform/ui/line_breaks.h"
 
 namespace platform::sdl {
 namespace {
@@ -20,42 +20,6 @@ constexpr const char* kFontFiles[] = {
 
 // Pictures not drawn for this many frames are let go: a count-up makes a new text a frame.
 constexpr std::uint64_t kKeepFrames = 120;
-
-struct Decoded {
-    char32_t codepoint;
-    std::size_t length;
-};
-
-// One UTF-8 character at `at`; a malformed byte reads as U+FFFD on its own.
-Decoded decode(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || at + length > text.size())
-        return {0xFFFD, 1};
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return {0xFFFD, 1};
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    return {cp, length};
-}
-
-// Scripts written without spaces may break between any two characters.
-bool breaksAnywhere(char32_t cp) {
-    return cp >= 0x2E80 && cp <= 0xFFEF;
-}
-
-std::string trimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
 
 }  // namespace
 
@@ -104,7 +68,7 @@ TTF_Font* TextTextures::fontFor(char32_t codepoint) const {
 std::vector<TextTextures::Run> TextTextures::runs(const std::string& text) const {
     std::vector<Run> out;
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded d = decode(text, at);
+        const Utf8Char d = decodeUtf8(text, at);
         TTF_Font* font = fontFor(d.codepoint);
         if (out.empty() || out.back().font != font)
             out.push_back({font, {}});
@@ -126,62 +90,7 @@ int TextTextures::measure(const std::string& text) const {
 }
 
 std::vector<std::string> TextTextures::wrap(const std::string& text, int wrapWidth) const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, end - start);
-
-        // Words with the spaces after them, and single characters that break anywhere.
-        std::vector<std::string> pieces;
-        std::string word;
-        for (std::size_t at = 0; at < paragraph.size();) {
-            const Decoded d = decode(paragraph, at);
-            if (breaksAnywhere(d.codepoint)) {
-                if (!word.empty())
-                    pieces.push_back(std::exchange(word, {}));
-                pieces.push_back(paragraph.substr(at, d.length));
-            } else {
-                word.append(paragraph, at, d.length);
-                if (d.codepoint == ' ')
-                    pieces.push_back(std::exchange(word, {}));
-            }
-            at += d.length;
-        }
-        if (!word.empty())
-            pieces.push_back(word);
-
-        std::string line;
-        auto fits = [&](const std::string& candidate) {
-            return wrapWidth <= 0 || measure(trimmedRight(candidate)) <= wrapWidth;
-        };
-        for (const std::string& piece : pieces) {
-            if (fits(line + piece)) {
-                line += piece;
-                continue;
-            }
-            if (!line.empty())
-                lines.push_back(trimmedRight(std::exchange(line, {})));
-            if (fits(piece)) {
-                line = piece;
-                continue;
-            }
-            // A word wider than the line on its own breaks between its characters.
-            for (std::size_t at = 0; at < piece.size();) {
-                const Decoded d = decode(piece, at);
-                const std::string ch = piece.substr(at, d.length);
-                if (!line.empty() && !fits(line + ch))
-                    lines.push_back(trimmedRight(std::exchange(line, {})));
-                line += ch;
-                at += d.length;
-            }
-        }
-        lines.push_back(trimmedRight(line));
-        if (end >= text.size())
-            break;
-        start = end + 1;
-    }
-    return lines;
+    return wrapLines(text, wrapWidth, [this](const std::string& line) { return measure(line); });
 }
 
 SDL_Surface* TextTextures::renderLine(const std::string& line) const {

@@ -34,8 +34,8 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    // Lines wider than wrapWidth pixels break between words, or between characters of a
-    // script without spaces; 0 never breaks but at a newline.
+    // Lines wider than wrapWidth pixels break where the languages allow (line_breaks.h);
+    // 0 never breaks but at a newline.
     const TextPicture& picture(const std::string& text, int pixelSize, int wrapWidth, DevLog& log);
     TextFit fit(const std::string& text, int pixelSize, int floorSize, int boxWidth, int boxHeight,
                 DevLog& log) override;

@@ -161,7 +161,7 @@ void UiPainter::paint(const Engine& engine, const UiLayout& layout) {
             continue;
         Color tint{1, 1, 1, element.opacity};
         if (const auto* button = element.object->getComponent<Button>();
-            button && !button->interactable)
+            button && (!button->interactable || button->drawnDisabled))
             tint = times(tint, kDisabled);
         // A window darkens what it keeps the pointers from: all the screen behind it.
         if (element.windowPanel && element.object->getComponent<Image>())

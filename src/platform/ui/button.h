@@ -1,6 +1,7 @@
 #pragma once
 // A button: a pointer going down on it, while it is interactable, runs its bindings in
-// order, then the handlers that game code added to Clicked.
+// order, then the handlers that game code added to Clicked. One that is not interactable is
+// drawn disabled and takes no press.
 
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ class Engine;
 class Button : public Component, public PointerTarget {
 public:
     bool interactable = true;
+    // Drawn disabled although it still takes a press: a button whose answer is "not now",
+    // which the press itself gives (Buy with too few coins).
+    bool drawnDisabled = false;
     std::vector<Binding> onClick;
     Callback<> Clicked;
 
