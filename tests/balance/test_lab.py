@@ -430,7 +430,7 @@ class FailedAndStoppedRuns(unittest.TestCase):
         self.assert_left_marked()
 
     def test_a_failing_runner_ends_the_run_with_its_message(self):
-        broken = os.path.join(self.dir, "broken-starhop")
+        broken = os.path.join(tempfile.mkdtemp(dir=self.dir), "broken-starhop")
         with open(broken, "w") as f:
             f.write("#!/bin/sh\necho 'starhop: the disk is on fire' >&2\nexit 3\n")
         os.chmod(broken, 0o755)
@@ -439,6 +439,19 @@ class FailedAndStoppedRuns(unittest.TestCase):
                              capture_output=True, text=True, timeout=120)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("ended with 3: starhop: the disk is on fire", run.stderr)
+        self.assertNotIn("Traceback", run.stderr)
+        self.assert_left_marked()
+
+    def test_a_runner_that_stops_making_progress_ends_the_run_after_the_stated_time(self):
+        stuck = os.path.join(tempfile.mkdtemp(dir=self.dir), "stuck-starhop")
+        with open(stuck, "w") as f:
+            f.write("#!/bin/sh\nexec sleep 60\n")
+        os.chmod(stuck, 0o755)
+        run = subprocess.run([sys.executable, LAB, "--starhop", stuck, "--levels", "0",
+                              "--races", "2", "--models", "careful", "--give-up-after", "1",
+                              "--out", self.out], capture_output=True, text=True, timeout=60)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("no batch of races ended for 1 s in", run.stderr)
         self.assertNotIn("Traceback", run.stderr)
         self.assert_left_marked()
 
@@ -464,11 +477,17 @@ class FailedAndStoppedRuns(unittest.TestCase):
         self.assertNotIn("Traceback", err)
         self.assert_left_marked()
 
-    def test_the_default_jobs_are_the_cores_this_process_may_use(self):
+    def test_the_default_jobs_are_the_cores_this_process_may_use_and_each_command_has_help(
+            self):
         core = sorted(os.sched_getaffinity(0))[0]
         run = subprocess.run([sys.executable, LAB, "--help"], capture_output=True, text=True,
                              preexec_fn=lambda: os.sched_setaffinity(0, {core}))
         self.assertIn("this process may use, 1 here", " ".join(run.stdout.split()))
+        for command, says in ((["tune"], "--target TARGET"), (["replay"], "--window")):
+            run = subprocess.run([sys.executable, LAB] + command + ["--help"],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn(says, run.stdout)
 
 
 def speed_up(node, factor):

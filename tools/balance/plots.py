@@ -9,6 +9,7 @@ Legends stand outside the panels, under the figure, where no line runs.
 import io
 
 import matplotlib
+from matplotlib.lines import Line2D
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the back end is chosen first)
@@ -43,8 +44,9 @@ def _x(levels):
 def _level_axis(axes, levels):
     ticks = _x(levels)
     if len(ticks) > 12:
-        # The lesson and every fifth level keep the labels apart.
-        ticks = [t for t in ticks if t == -1 or t % 5 == 0]
+        # The lesson and every fifth level keep the labels apart (the lesson stands in
+        # for 0, next to it).
+        ticks = [t for t in ticks if t == -1 or (t % 5 == 0 and (t or -1 not in ticks))]
     axes.set_xticks(ticks, ["lesson" if t == -1 else str(t) for t in ticks])
     axes.set_xlabel("finished races (experience level)")
     axes.grid(True, alpha=0.3)
@@ -107,7 +109,7 @@ def by_level(sets, key, ylabel, title, percent=False):
     panels[0].set_ylabel(ylabel)
     figure.suptitle(title)
     _legend_below(figure, panels, alone_too=True)
-    figure.tight_layout()
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
     return _svg(figure)
 
 
@@ -224,8 +226,7 @@ def deaths_map(sets, dataset):
                     ys = [p[1] for i, p in places if i < len(per_race) and per_race[i] > 0]
                     sizes = [per_race[i] * 100 * 4 for i, _ in places
                              if i < len(per_race) and per_race[i] > 0]
-                    label = "player's deaths" if who == "player" else "computer racers' deaths"
-                    axes.scatter(xs, ys, s=sizes, zorder=3, label=label,
+                    axes.scatter(xs, ys, s=sizes, zorder=3,
                                  facecolors=colour if filled else "none", edgecolors=colour,
                                  alpha=0.6 if filled else 0.9, linewidths=1)
                 for i in deaths["deadliest_for_player"][:1]:
@@ -236,11 +237,17 @@ def deaths_map(sets, dataset):
             axes.set_xticks([])
             axes.set_yticks([])
             axes.set_aspect("equal", adjustable="datalim")
-        figure.suptitle("Where racers die: %s%s (disc area: deaths per 100 races; the "
-                        "player's deadliest planet numbered)" % (
-                            model, "" if len(sets) == 1 else ", " + dataset), fontsize=9)
-        _legend_below(figure, list(grid.flat))
-        figure.tight_layout()
+        figure.suptitle("Where racers die: %s%s" % (
+            model, "" if len(sets) == 1 else ", " + dataset), fontsize=10)
+        keys = [Line2D([], [], marker="o", linestyle="", markersize=8, color="#d62728",
+                       alpha=0.6, label="the player's deaths (area: per 100 races)"),
+                Line2D([], [], marker="o", linestyle="", markersize=8, markerfacecolor="none",
+                       color="#1f77b4", label="the computer racers' deaths"),
+                Line2D([], [], marker="$4$", linestyle="", markersize=7, color="black",
+                       label="the player's deadliest planet")]
+        figure.legend(handles=keys, loc="upper center", bbox_to_anchor=(0.5, 0.0), ncol=3,
+                      fontsize=8, frameon=False)
+        figure.tight_layout(rect=(0, 0, 1, 0.97))
         pictures.append(_svg(figure))
     return "\n".join(pictures)
 
@@ -285,7 +292,7 @@ def differences(rows, figure_names):
     figure.suptitle("Differences, first data set against the second (95% intervals; filled: "
                     "significant after correction)", fontsize=9)
     _legend_below(figure, [grid[0][0]], alone_too=True)
-    figure.tight_layout()
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
     return _svg(figure)
 
 
@@ -317,5 +324,5 @@ def against_value(sets, variable_values, xlabel, key, ylabel, title, percent=Fal
     panels[0].set_ylabel(ylabel)
     figure.suptitle(title)
     _legend_below(figure, panels, alone_too=True)
-    figure.tight_layout()
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
     return _svg(figure)

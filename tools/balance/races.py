@@ -36,7 +36,6 @@ import json
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 
 PLAYER = "Player"
@@ -205,34 +204,24 @@ class BatchFailed(RuntimeError):
     pass
 
 
-_runner = None  # the runner this worker process waits for
-
-
 def in_worker():
-    """Set up a local worker process: Ctrl-C is the lab's to handle (the runners, in the same
-    process group, end on it by themselves), and a stop ends the runner first."""
+    """Sets up a local worker process: a process group of its own, which its runners join,
+    so that the lab can end the worker with its runner at once; and Ctrl-C is the lab's to
+    handle."""
     signal.signal(signal.SIGINT, signal.SIG_IGN)
-
-    def stop(*_):
-        if _runner is not None and _runner.poll() is None:
-            _runner.kill()
-        sys.exit(1)
-    signal.signal(signal.SIGTERM, stop)
+    os.setpgrp()
 
 
 def play(batch):
     """Plays a batch and returns the summaries of its races."""
-    global _runner
     env = dict(os.environ, STARHOP_ASSETS_DIR=batch["assets"])
     args = [batch["starhop"]] + runner_arguments(batch)
     # The developer log goes to stderr, more of it than a pipe holds while the trace is read.
     with tempfile.TemporaryFile(mode="w+") as log, \
             subprocess.Popen(args, stdout=subprocess.PIPE, stderr=log, env=env, text=True,
                              bufsize=1 << 16) as runner:
-        _runner = runner
         races = summarise(runner.stdout)
         code = runner.wait()
-        _runner = None
         log.seek(0)
         errors = "\n".join(line for line in log.read().splitlines()
                            if not line.startswith("[info]"))

@@ -8,6 +8,7 @@ batches' order before anything is added up.
 
 import concurrent.futures
 import os
+import signal
 import sys
 import time
 import zlib
@@ -120,9 +121,12 @@ def run_local(batches, jobs, progress, give_up_after):
                 results[i] = future.result()
                 progress.add(batches[i]["races"])
     except BaseException:
-        # The workers stop their runners as they go (races.in_worker).
+        # Each worker leads a process group with its runner (races.in_worker).
         for process in list(getattr(pool, "_processes", {}).values()):
-            process.terminate()
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                process.kill()  # not yet in a group of its own: no runner yet either
         pool.shutdown(wait=True, cancel_futures=True)
         raise
     pool.shutdown(wait=True)
