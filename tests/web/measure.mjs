@@ -2,7 +2,8 @@
 // no test):
 //   - the frame cost of a long untraced headless run in the page against the native runner,
 //     each timing its own frames inside its own process (the runner's --frame-time);
-//   - what a phone downloads before the first frame, compressed as a web server would;
+//   - what a phone downloads before the first frame (what the page fetched before it, as
+//     the browser recorded), compressed as a web server would;
 //   - page open to the first drawn frame in headless Chromium, from a local server;
 //   - the desktop window's start under Xvfb, a machine without a graphics card: its peak
 //     memory and the time to its first frame (the developer log's line), and the renderer.
@@ -103,21 +104,36 @@ console.log(`frame cost of ${frames} untraced headless frames (${races} races), 
 
 const browser = await launchBrowser();
 
-// What the page asks for before its first frame; the CJK font only for its languages.
+// What the page asked for before its first frame, as the browser's own record of its
+// fetches tells (the page's icon among them), each file compressed as a web server would;
+// the CJK font is fetched only for its languages.
+async function fetchedBeforeFirstFrame() {
+  const { page, context } = await openPage(browser, site.base, query({ "memory-store": 1, set: playedBefore }));
+  await waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+  const names = await page.evaluate(() => {
+    const before = performance.getEntriesByType("resource").filter(
+      (entry) => entry.startTime < window.starhopTimes.firstFrameMs);
+    return [location.href, ...before.map((entry) => entry.name)].map((url) => new URL(url).pathname.slice(1) || "index.html");
+  });
+  await context.close();
+  return [...new Set(names)];
+}
+
 let gzip = 0;
 let brotli = 0;
 let raw = 0;
-const files = ["index.html", "starhop-page.js", "starhop.js", "starhop.wasm", "starhop.data"];
+const files = await fetchedBeforeFirstFrame();
 for (const name of files) {
   const bytes = readFileSync(path.join(webDir, name));
   raw += bytes.length;
   gzip += gzipSync(bytes, { level: 9 }).length;
   brotli += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  console.log(`  ${name}: ${(bytes.length / 1024).toFixed(0)} KiB`);
+  console.log(`  ${name}: ${(bytes.length / 1024).toFixed(0)} KiB, ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(0)} KiB gzip`);
 }
 const mib = (n) => (n / (1 << 20)).toFixed(2) + " MiB";
-console.log(`before the first frame: ${mib(raw)} as built, ${mib(gzip)} gzip, ${mib(brotli)} brotli` +
-  ` (the CJK font, fetched only for Chinese, Japanese and Korean:` +
+const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+console.log(`before the first frame, ${files.length} files: ${mib(raw)} as built, ${mib(gzip)} (${mb(gzip)}) gzip,` +
+  ` ${mib(brotli)} brotli (the CJK font, fetched only for Chinese, Japanese and Korean:` +
   ` ${mib(gzipSync(readFileSync(path.join(webDir, "fonts/cjk.ttf")), { level: 9 }).length)} gzip)`);
 
 const opened = [];
