@@ -455,6 +455,23 @@ class FailedAndStoppedRuns(unittest.TestCase):
         self.assertNotIn("Traceback", run.stderr)
         self.assert_left_marked()
 
+    def test_a_cluster_that_stops_making_progress_ends_the_run_after_the_stated_time(self):
+        # The shared cluster's workers are held up for a few seconds, not for good.
+        stuck = os.path.join(tempfile.mkdtemp(dir=self.dir), "stuck-starhop")
+        with open(stuck, "w") as f:
+            f.write("#!/bin/sh\nexec sleep 4\n")
+        os.chmod(stuck, 0o755)
+        address = cluster().address
+        run = subprocess.run([sys.executable, LAB, "--starhop", stuck, "--levels", "0",
+                              "--races", "2", "--models", "careful", "--give-up-after", "1",
+                              "--cluster", address, "--out", self.out],
+                             capture_output=True, text=True, timeout=60)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("no batch of races ended for 1 s on the cluster at %s" % address,
+                      run.stderr)
+        self.assertNotIn("Traceback", run.stderr)
+        self.assert_left_marked()
+
     def test_ctrl_c_stops_the_run_cleanly(self):
         lab_run = subprocess.Popen(
             [sys.executable, LAB, "--starhop", STARHOP, "--levels", "0-40", "--races", "1000",

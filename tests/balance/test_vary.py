@@ -67,6 +67,17 @@ class DataValues(unittest.TestCase):
             changed = json.load(f)
         self.assertEqual([component(changed, "bot%d" % i, "Bot")["connectDelay"]
                           for i in range(1, 5)], [0.5] * 4)
+        # One obstacle, by its place in the lists.
+        one = vary.Variable("scenes/race.json:generator.PathGenerator.pointDatas.5."
+                            "obstacleDatas.1.perSecDegress=90:120:2")
+        one.check(ASSETS)
+        copy = one.copy(ASSETS, 120, os.path.join(self.dir, "one"))
+        with open(os.path.join(copy, "scenes", "race.json")) as f:
+            changed = component(json.load(f), "generator", "PathGenerator")["pointDatas"]
+        for i, point in enumerate(before["pointDatas"]):
+            for j, obstacle in enumerate(point["obstacleDatas"]):
+                self.assertEqual(changed[i]["obstacleDatas"][j]["perSecDegress"],
+                                 120 if (i, j) == (5, 1) else obstacle["perSecDegress"])
         points = vary.Variable("min-points=4:9:3")
         points.check(ASSETS)
         self.assertEqual(points.values(), [4.0, 6.0, 9.0], "whole values, 6.5 rounded")
