@@ -175,6 +175,44 @@ def places(sets):
     return _svg(figure)
 
 
+def place_shares(sets):
+    """The share of each place and of deaths by level with its interval: one panel for each,
+    a line for each player (and data set)."""
+    names = ["1st", "2nd", "3rd", "4th", "5th"][:PLACES] + ["died"]
+    figure, grid = plt.subplots(2, 3, figsize=(12.6, 6.0), squeeze=False, sharey=True)
+    models = _models(sets)
+    lines = [(d, dataset, model, entry) for d, (dataset, by_model) in enumerate(sets.items())
+             for model, entry in by_model.items()]
+    for p, (axes, name) in enumerate(zip(grid.flat, names)):
+        for n, (d, dataset, model, entry) in enumerate(lines):
+            levels = _levels(entry["levels"])
+            shift = (n - (len(lines) - 1) / 2) * (0.6 / max(len(lines), 1))
+            ys, low, high = [], [], []
+            for level in levels:
+                f = entry["levels"][level]
+                if p < PLACES:
+                    share, interval = f["places"][p], (f.get("places_interval") or [None] * 6)[p]
+                else:
+                    share, interval = f["death_rate"], f.get("death_rate_interval")
+                interval = interval or [share, share]
+                ys.append(100 * share)
+                low.append(100 * (share - interval[0]))
+                high.append(100 * (interval[1] - share))
+            axes.errorbar([x + shift for x in _x(levels)], ys, yerr=[low, high],
+                          fmt=_MARKERS[d % len(_MARKERS)], markersize=2.5, elinewidth=0.7,
+                          capsize=1.5, color=_COLOURS[models.index(model) % len(_COLOURS)],
+                          label=model if len(sets) == 1 else "%s, %s" % (model, dataset))
+            _level_axis(axes, levels)
+        axes.set_title(name, fontsize=10)
+        axes.set_ylim(0, 100)
+    for axes in grid[:, 0]:
+        axes.set_ylabel("races (%)")
+    figure.suptitle("Places and deaths by level (95% intervals)")
+    _legend_below(figure, [grid[0, 0]], alone_too=True)
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
+    return _svg(figure)
+
+
 def economy(sets, prices):
     """Coins a new player has earned after each race, against the shop's prices."""
     figure, axes = plt.subplots(figsize=(8, 4.6))

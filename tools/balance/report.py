@@ -40,17 +40,17 @@ def build(sweep, game, datasets, batches, results, starhop, baseline=None, varia
                 "levels": {str(level): f for level, f in levels.items()},
                 "economy": figures.economy(levels, prices[name]),
             }
-    comparison = None
     if baseline is not None:
+        # The saved report's figures stand as they were drawn; its races are compared.
         saved_name = baseline["datasets"][0]["name"]
-        name = datasets[-1]["name"]
-        sets[name] = baseline["figures"][saved_name]
-        prices[name] = baseline["prices"][saved_name]
-        second = compare.races_by_model_and_level(baseline["batches"], saved_name)
-        second = {m: {_level(k): v for k, v in by.items()} for m, by in second.items()}
-    elif len(raced) == 2 and variable is None:
-        second = by_set[raced[1]["name"]]
-    if len(datasets) == 2 and variable is None:
+        sets[datasets[-1]["name"]] = baseline["figures"][saved_name]
+        prices[datasets[-1]["name"]] = baseline["prices"][saved_name]
+    comparison = None
+    if variable is None and len(datasets) == 2:
+        if baseline is not None:
+            second = compare.races_by_model_and_level(baseline["batches"], saved_name)
+        else:
+            second = by_set[datasets[1]["name"]]
         comparison = {
             "first": datasets[0]["name"], "second": datasets[1]["name"],
             "rows": compare.differences(by_set[datasets[0]["name"]], second, sweep["models"],
@@ -87,10 +87,6 @@ def build(sweep, game, datasets, batches, results, starhop, baseline=None, varia
     content["batches"] = played
     content["replay"] = _replays(content, raced, sweep["models"], starhop)
     return content
-
-
-def _level(key):
-    return key if key == "lesson" else int(key)
 
 
 def _replays(content, raced, models, starhop):
@@ -317,6 +313,7 @@ means with their 95% bootstrap interval (in brackets in the tables, as bars in t
 {swept}
 <figure>{win}</figure>
 <figure>{places}</figure>
+<figure>{shares}</figure>
 <figure>{last}</figure>
 <figure>{length}</figure>
 <figure>{coins}</figure>
@@ -341,7 +338,7 @@ the start).</p>
         continues="; a player continues once a race by a video" if sweep["continues"] else "",
         where=html.escape(where), seconds=seconds, rate=total / seconds if seconds else 0,
         comparison=_comparison(report), swept=_sweep_plots(report, sets),
-        win=plots.win_rate(sets), places=plots.places(sets), last=plots.last_chances(sets),
+        win=plots.win_rate(sets), places=plots.places(sets), shares=plots.place_shares(sets), last=plots.last_chances(sets),
         length=plots.race_length(sets), coins=plots.coins_per_race(sets),
         per_minute=plots.coins_per_minute(sets), maps=maps,
         economy=plots.economy(sets, first_prices), economy_head=economy_head,
