@@ -18,19 +18,20 @@ void ColorBlindMark::onLateFrame() {
         picture_ = getComponent<platform::SpriteRenderer>();
     if (!picture_)
         return;
-    const platform::GameObject* parent = transform().parent();
     // With the assistance off, as it mostly is, every mark is hidden whatever its parent
-    // shows: the parent's picture is looked for only once it matters.
-    bool shown = false;
-    if (Accessibility::colorBlindAssistShown) {
-        if (parent != parentSeen_ || !parentPicture_) {
-            parentSeen_ = parent;
-            parentPicture_ = parent ? parent->getComponent<platform::SpriteRenderer>() : nullptr;
-        }
-        const platform::SpriteRenderer* parentPicture = parentPicture_.get();
-        shown = !parentPicture || parentPicture->visible;
+    // shows, and a hidden mark need not stand upright: it does again in the first frame in
+    // which it is shown, before it is drawn.
+    if (!Accessibility::colorBlindAssistShown) {
+        picture_->visible = false;
+        return;
     }
-    picture_->visible = shown;
+    const platform::GameObject* parent = transform().parent();
+    if (parent != parentSeen_ || !parentPicture_) {
+        parentSeen_ = parent;
+        parentPicture_ = parent ? parent->getComponent<platform::SpriteRenderer>() : nullptr;
+    }
+    const platform::SpriteRenderer* parentPicture = parentPicture_.get();
+    picture_->visible = !parentPicture || parentPicture->visible;
     // Upright is the parent's turn undone. Most marks stand so already (an obstacle never
     // turns), and setting the rotation they have would only make their world values stale.
     const float upright = parent ? 0.0f - parent->transform().rotationZ() : 0.0f;

@@ -188,6 +188,8 @@ struct PhysicsWorld::Impl {
     // The shapes of each layer, oldest first. A removed shape stays listed until the next
     // step, which drops it; rays skip it.
     std::vector<Member> layers[32];
+    // Bit l: layer l lists shapes. A scene uses two or three of the 32.
+    std::uint32_t used = 0;
     bool removedSince = false;
     // Bit b of touches[a]: shapes on layers a and b make contacts. All do at first.
     std::uint32_t touches[32];
@@ -196,6 +198,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> touchingNow;
     std::vector<std::uint64_t> found;
     std::vector<TriggerContact> contacts;
+    std::vector<std::uint32_t> byHeight[32];  // see keepByHeight
     std::size_t liveShapes = 0;
 
     Impl() { std::fill(std::begin(touches), std::end(touches), ~0u); }
@@ -221,6 +224,9 @@ struct PhysicsWorld::Impl {
             for (std::size_t i = 0; i < members.size(); ++i)
                 slots[members[i].index].member = static_cast<std::uint32_t>(i);
         }
+        used = 0;
+        for (int layer = 0; layer < 32; ++layer)
+            used |= std::uint32_t{!layers[layer].empty()} << layer;
         removedSince = false;
     }
 
@@ -241,11 +247,12 @@ struct PhysicsWorld::Impl {
         shape.member = static_cast<std::uint32_t>(members.size());
         slots[index] = shape;
         members.push_back({index, shape.generation, shape.centre, reachOf(shape)});
+        used |= 1u << shape.layer;
         ++liveShapes;
         // Room for as many contacts as shapes, made as the shapes come, so that a step
         // allocates only in a crowd of more touching pairs than shapes; and for every slot
         // to be freed in one frame.
-        makeRoom(liveShapes, touching, touchingNow, found, contacts);
+        makeRoom(liveShapes, touching, touchingNow, found, contacts, byHeight[shape.layer]);
         makeRoom(slots.size(), freeSlots);
         return {index, shape.generation};
     }
@@ -262,32 +269,90 @@ struct PhysicsWorld::Impl {
     // one point costs nothing.
     void findTouching() {
         found.clear();
-        // Only the layers that hold shapes, in order: a scene uses two or three of the 32.
-        std::uint32_t used = 0;
-        for (int layer = 0; layer < 32; ++layer)
-            used |= std::uint32_t{!layers[layer].empty()} << layer;
         for (std::uint32_t as = used; as != 0; as &= as - 1) {
             const int a = std::countr_zero(as);
-            const std::vector<Member>& first = layers[a];
             for (std::uint32_t bs = used & touches[a] & (~0u << a); bs != 0; bs &= bs - 1) {
                 const int b = std::countr_zero(bs);
-                const std::vector<Member>& second = layers[b];
-                // The newest shapes first: two racers that die in one frame die in the
-                // order that Box2D, which the seeded races were recorded with, most often
-                // gave them.
-                for (std::size_t i = first.size(); i-- > 0;) {
-                    const Member& one = first[i];
-                    const std::size_t last = a == b ? i + 1 : 0;
-                    for (std::size_t j = second.size(); j-- > last;) {
-                        const Member& other = second[j];
-                        if (farApart(one, other))
-                            continue;
-                        if (shapesTouch(slots[one.index], slots[other.index]))
-                            found.push_back((std::uint64_t{one.index} << 32) | other.index);
-                    }
-                }
+                if (a == b)
+                    findTouchingWithin(layers[a]);
+                else
+                    findTouchingBetween(a, layers[b]);
             }
         }
+    }
+
+    // The newest shapes first: two racers that die in one frame die in the order that Box2D,
+    // which the seeded races were recorded with, most often gave them.
+    void findTouchingWithin(const std::vector<Member>& shapes) {
+        for (std::size_t i = shapes.size(); i-- > 0;)
+            for (std::size_t j = shapes.size(); j-- > i + 1;)
+                testPair(shapes[i], shapes[j]);
+    }
+
+    // In the same order, as if every pair were tested: each shape of the second layer (a
+    // handful of racers) is tested only against those of the first (the obstacles) that lie
+    // near its height, looked up among them kept in order of height.
+    void findTouchingBetween(int a, const std::vector<Member>& second) {
+        const std::vector<Member>& first = layers[a];
+        std::vector<std::uint32_t>& order = keepByHeight(a);
+        float widest = 0;
+        for (const Member& shape : first)
+            widest = std::max(widest, shape.reach);
+        const std::size_t before = found.size();
+        for (std::size_t j = second.size(); j-- > 0;) {
+            const Member& other = second[j];
+            // Wider than farApart lets any pair be, rounding included.
+            const float within =
+                (other.reach + widest + 0.01f) * (1 + 1e-5f) + 1e-5f * std::abs(other.centre.y);
+            const float low = other.centre.y - within;
+            const float high = other.centre.y + within;
+            auto near =
+                std::lower_bound(order.begin(), order.end(), low,
+                                 [&](std::uint32_t k, float y) { return first[k].centre.y < y; });
+            for (; near != order.end() && first[*near].centre.y <= high; ++near)
+                testPair(first[*near], other);
+        }
+        // The newest of the first layer first, and for each the newest of the second.
+        if (found.size() - before > 1)
+            std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                      [this](std::uint64_t p, std::uint64_t q) {
+                          const Slot& p1 = slots[p >> 32];
+                          const Slot& q1 = slots[q >> 32];
+                          if (p1.member != q1.member)
+                              return p1.member > q1.member;
+                          return slots[static_cast<std::uint32_t>(p)].member >
+                                 slots[static_cast<std::uint32_t>(q)].member;
+                      });
+    }
+
+    // The places of a layer's shapes in its list, in order of height. From one step to the
+    // next the shapes move a little, so sorting by insertion costs about a look a shape.
+    std::vector<std::uint32_t>& keepByHeight(int layer) {
+        const std::vector<Member>& shapes = layers[layer];
+        std::vector<std::uint32_t>& order = byHeight[layer];
+        auto lower = [&](std::uint32_t p, std::uint32_t q) {
+            return shapes[p].centre.y < shapes[q].centre.y;
+        };
+        if (order.size() != shapes.size()) {
+            order.resize(shapes.size());
+            for (std::uint32_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            std::sort(order.begin(), order.end(), lower);
+            return order;
+        }
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            const std::uint32_t moving = order[k];
+            std::size_t to = k;
+            for (; to > 0 && lower(moving, order[to - 1]); --to)
+                order[to] = order[to - 1];
+            order[to] = moving;
+        }
+        return order;
+    }
+
+    void testPair(const Member& one, const Member& other) {
+        if (!farApart(one, other) && shapesTouch(slots[one.index], slots[other.index]))
+            found.push_back((std::uint64_t{one.index} << 32) | other.index);
     }
 };
 

@@ -97,6 +97,33 @@ TEST_F(PhysicsWorldTriggers, EveryNewPairInAStepIsReported) {
     EXPECT_EQ(racerPairs, 2);
 }
 
+// Contacts that begin in one step come newest first: by the shapes of the lower layer, and
+// for each by those of the other, whatever heights they stand at.
+TEST_F(PhysicsWorldTriggers, ContactsOfOneStepComeNewestFirstOnBothLayers) {
+    int obstacles[3];
+    int racers[4];
+    world.setLayersTouch(1, 1, false);
+    world.setLayersTouch(2, 2, false);
+    circle(&obstacles[0], {0, 0}, 0.5f, 1);
+    circle(&obstacles[1], {0, 10}, 0.5f, 1);
+    circle(&obstacles[2], {0, -5}, 0.5f, 1);
+    circle(&racers[0], {0.5f, 10}, 0.5f, 2);
+    circle(&racers[1], {-0.5f, 0}, 0.5f, 2);
+    circle(&racers[2], {0.5f, -5}, 0.5f, 2);
+    circle(&racers[3], {9, 0}, 20, 2);  // over all three obstacles
+
+    const auto& contacts = world.step();
+
+    const std::vector<std::pair<void*, void*>> expected = {
+        {&obstacles[2], &racers[3]}, {&obstacles[2], &racers[2]}, {&obstacles[1], &racers[3]},
+        {&obstacles[1], &racers[0]}, {&obstacles[0], &racers[3]}, {&obstacles[0], &racers[1]}};
+    ASSERT_EQ(contacts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(contacts[i].ownerA, expected[i].first) << "contact " << i;
+        EXPECT_EQ(contacts[i].ownerB, expected[i].second) << "contact " << i;
+    }
+}
+
 // Apart by a hair the broad phase still pairs the shapes; apart by far it drops the pair.
 // Both ways must lead to a fresh report on the way back.
 class PhysicsWorldReentry : public PhysicsWorldTriggers,
