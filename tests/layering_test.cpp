@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(STARHOP_ASSETS_DIR).parent_path() / "src";
 
-constexpr std::array<std::string_view, 10> kGameFolders{
-    "race",         "path",  "racers",   "windows", "economy",
-    "localization", "audio", "services", "privacy", "promo"};
+constexpr std::array<std::string_view, 11> kGameFolders{
+    "race",  "path",     "racers",  "windows", "economy",  "localization",
+    "audio", "services", "privacy", "promo",   "challenge"};
 
 struct Include {
     fs::path file;

@@ -58,14 +58,16 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
     std::unique_ptr<platform::sdl::MixerSound> mixer = opened ? std::move(*opened) : nullptr;
 
     int exitCode = 0;
-    std::unique_ptr<Session> session =
-        Session::start(options,
-                       {.frame = &shown,
-                        .sound = mixer.get(),
-                        .noSound = opened.error(),
-                        .showNotice = [&shown](const std::string& text) { shown.showNotice(text); },
-                        .opensLinks = true},
-                       exitCode);
+    std::unique_ptr<Session> session = Session::start(
+        options,
+        {.frame = &shown,
+         .sound = mixer.get(),
+         .noSound = opened.error(),
+         .showNotice = [&shown](const std::string& text) { shown.showNotice(text); },
+         .copyToClipboard =
+             [&shown](const std::string& text) { return shown.copyToClipboard(text); },
+         .opensLinks = true},
+        exitCode);
     if (!session)
         return exitCode;
     platform::Engine& engine = session->engine();

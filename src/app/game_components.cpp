@@ -1,6 +1,7 @@
 #include "app/game_components.h"
 
 #include "audio/audio_registration.h"
+#include "challenge/challenge_registration.h"
 #include "economy/economy_registration.h"
 #include "localization/localization_registration.h"
 #include "path/path_registration.h"
@@ -26,6 +27,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registerPromoComponents(registry);
     registerLocalizationComponents(registry);
     registerPrivacyComponents(registry);
+    registerChallengeComponents(registry);
 }
 
 }  // namespace starhop::app

@@ -64,6 +64,9 @@ Options:
   --promo-url URL       the base address of the cross-promotion service, e.g.
                         http://127.0.0.1:8080 (default: the one of assets/web.json;
                         with none there, no offer is asked for)
+  --race CODE           make the first race that of a friend's race code (their path,
+                        the computer racers as they raced, their ghost); a code the
+                        game refuses is told in a notice and the race is the usual one
   --frame-time          when the headless run ends, print on stderr how long its frames
                         took in this process, in all and a frame
   --help                show this text
@@ -106,6 +109,10 @@ platform::Loaded<Options> parseOptions(const std::vector<std::string>& args) {
                     "--promo-url needs an http or https address without a trailing /, "
                     "e.g. http://127.0.0.1:8080");
             o.promoUrl = v;
+        } else if (arg == "--race") {
+            if (!value(v))
+                return fail("--race needs a race code");
+            o.raceCode = v;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--frame-time") {

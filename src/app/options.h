@@ -37,6 +37,8 @@ struct Options {
     std::optional<long> races;            // stop after this many races have ended
     std::optional<std::string> promoUrl;  // the cross-promotion base address, over web.json's
     bool frameTime = false;               // print the time the headless run's frames took
+    // A friend's race code for the first race; the game reads it (and may refuse it).
+    std::optional<std::string> raceCode;
 };
 
 // Refused, naming the option, for a command line the game cannot run by.

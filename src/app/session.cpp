@@ -11,6 +11,7 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/trace_file.h"
+#include "challenge/challenge.h"
 #include "localization/localizator.h"
 #include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
@@ -170,6 +171,7 @@ int Session::Parts::start(const RunScreen& screen) {
         if (showNotice)
             showNotice(text);
     };
+    device.copyToClipboard = screen.copyToClipboard;
     if (!storeNotice.empty())
         engine->device().toast(storeNotice);
 
@@ -194,6 +196,8 @@ int Session::Parts::start(const RunScreen& screen) {
             return 2;
         }
         Localizator::ReadAtProgramStart(platform::assetsDirectory() / "locales.json");
+        if (options.raceCode)
+            Challenge::Offer(*options.raceCode);
 
         if (!screen.sound && !screen.noSound.empty())
             log.info("sound: " + screen.noSound + "; the game plays silent");

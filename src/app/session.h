@@ -21,6 +21,8 @@ struct RunScreen {
     std::string noSound{};
     // The device's toast notices go here as well as to the trace.
     std::function<void(const std::string&)> showNotice{};
+    // The window's clipboard: true once the text is on it. None: the run has no clipboard.
+    std::function<bool(const std::string&)> copyToClipboard{};
     // A run that a person plays opens links as the platform does; any other records them.
     bool opensLinks = false;
 };

@@ -17,6 +17,7 @@
 #include "app/run_limit.h"
 #include "app/runner.h"
 #include "app/session.h"
+#include "challenge/challenge.h"
 #include "platform/browser/browser_device.h"
 #include "platform/dev_log.h"
 #include "platform/scene/assets.h"
@@ -206,6 +207,12 @@ EMSCRIPTEN_KEEPALIVE void starhop_type(const char* text) {
 EMSCRIPTEN_KEEPALIVE void starhop_erase_letter() {
     if (gRun)
         gRun->session->engine().input().eraseLetter();
+}
+
+// A friend's race code from a link opened while the page runs.
+EMSCRIPTEN_KEEPALIVE void starhop_offer_race(const char* code) {
+    if (gRun)
+        starhop::Challenge::Offer(code);
 }
 
 EMSCRIPTEN_KEEPALIVE int starhop_standing() {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "path/obstacle.h"
 #include "path/path_manager.h"
 #include "path/point.h"
+#include "platform/dev_log.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "race/tutorial.h"
@@ -16,14 +18,51 @@
 namespace starhop {
 
 void PathGenerator::onCreated() {
-    if (randomize && !Tutorial::IsActive() && Win::GetWinKatka() > 3)
-        Shuffle();
-    Generate(PathLength());
+    const std::optional<PathRecipe> given = std::exchange(nextPath.get(), std::nullopt);
+    PathRecipe built{.finishedRaces = given ? given->finishedRaces : Win::GetWinKatka(),
+                     .pointOrder = {},
+                     .planetPicture = 0};
+    if (given) {
+        if (Arrange(given->pointOrder))
+            built.pointOrder = given->pointOrder;
+        planetSpriteI = PlanetSprites.empty()
+                            ? 0
+                            : given->planetPicture % static_cast<int>(PlanetSprites.size());
+    } else if (randomize && !Tutorial::IsActive() && built.finishedRaces > 3) {
+        built.pointOrder = Shuffle();
+    }
+    built.planetPicture = planetSpriteI;
+    Generate(PathLength(built.finishedRaces));
+    lastBuilt = std::move(built);
 }
 
-void PathGenerator::Shuffle() {
+bool PathGenerator::Arrange(const std::vector<int>& order) {
+    if (order.empty())
+        return false;
+    std::vector<PointData> arranged;
+    std::vector<bool> taken(pointDatas.size(), false);
+    for (int index : order) {
+        const auto i = static_cast<std::size_t>(index);
+        if (order.size() != pointDatas.size() || index < 0 || i >= pointDatas.size() || taken[i]) {
+            platform::engine().log().error("path: the given point order does not fit the " +
+                                           std::to_string(pointDatas.size()) +
+                                           " point data; the path keeps its own");
+            return false;
+        }
+        taken[i] = true;
+        arranged.push_back(pointDatas[i]);
+    }
+    pointDatas = std::move(arranged);
+    return true;
+}
+
+std::vector<int> PathGenerator::Shuffle() {
     platform::StrongRandom& strong = platform::engine().strongRandom();
     std::size_t n = pointDatas.size();
+    // Which authored entry each place holds, moved with the entries.
+    std::vector<int> order(pointDatas.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
     while (n > 1) {
         // Only bytes below the largest multiple of n keep every remainder equally likely.
         const unsigned limit = 255u - (255u % static_cast<unsigned>(n));
@@ -34,10 +73,12 @@ void PathGenerator::Shuffle() {
         const std::size_t k = b % n;
         --n;
         std::swap(pointDatas[k], pointDatas[n]);
+        std::swap(order[k], order[n]);
     }
+    return order;
 }
 
-int PathGenerator::PathLength() const {
+int PathGenerator::PathLength(int finishedRaces) const {
     const int random = platform::engine().random().range(minPoints, maxPoints);
     // The lower bound is tested first, so a table too short for minPoints gives its
     // longest path rather than no defined result.
@@ -45,7 +86,7 @@ int PathGenerator::PathLength() const {
     const int count = random < minPoints ? minPoints : std::min(random, longest);
     if (Tutorial::IsActive())
         return 4;
-    switch (Win::GetWinKatka()) {
+    switch (finishedRaces) {
         case 1:
             return 5;
         case 2:

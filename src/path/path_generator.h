@@ -4,6 +4,7 @@
 // path for the first-run lesson, fixed lengths for the next three races and a random
 // length, with the point data optionally shuffled, from then on.
 
+#include <optional>
 #include <vector>
 
 #include "path/point_data.h"
@@ -17,6 +18,14 @@ namespace starhop {
 
 class PathManager;
 class Point;
+
+// What builds a path besides the general random source's draws: the experience level it
+// follows, the order its point data took (empty: as authored) and the picture cycle's place.
+struct PathRecipe {
+    int finishedRaces = 0;
+    std::vector<int> pointOrder;
+    int planetPicture = 0;
+};
 
 class PathGenerator : public platform::Component {
 public:
@@ -34,12 +43,17 @@ public:
     int minPoints = 0;
     int maxPoints = 0;  // the random length stays below it
 
+    // A race code keeps the recipe of the path built last and hands its own to the next.
+    static inline platform::ClassWide<PathRecipe> lastBuilt{};
+    static inline platform::ClassWide<std::optional<PathRecipe>> nextPath{};
+
 protected:
     void onCreated() override;
 
 private:
-    void Shuffle();
-    int PathLength() const;
+    std::vector<int> Shuffle();
+    bool Arrange(const std::vector<int>& order);
+    int PathLength(int finishedRaces) const;
     void Generate(int count);
     platform::Sprite PictureOf(const Point& point) const;
     void TracePath() const;

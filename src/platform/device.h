@@ -50,6 +50,13 @@ public:
     virtual void vibrate(int /*milliseconds*/) {}
     // True keeps the screen on, false lets it sleep as the phone's settings say.
     virtual void keepScreenOn(bool /*on*/) {}
+    // How a race code reached the player's hands for their friends.
+    enum class Shared { sheet, linkCopied, codeCopied, nowhere };
+    // Offers a race code to the player's friends: a page shares a link to itself with the
+    // code in its fragment (the system's share sheet where there is one, else the
+    // clipboard), a desktop puts the code on the clipboard. A device that can do neither
+    // says nowhere; the game shows the code either way.
+    virtual Shared shareRaceCode(const std::string& /*code*/) { return Shared::nowhere; }
     // The system's own accessibility preferences (a browser's prefers-reduced-motion and
     // prefers-contrast), which the game takes until the player chooses; a device that
     // knows none has neither.
@@ -80,6 +87,15 @@ public:
     }
     void keepScreenOn(bool on) override { screenKeptOn.push_back(on); }
     std::function<void(const std::string&)> onToast;  // the runner's trace listens
+    std::vector<std::string> sharedCodes;
+    // The window's clipboard, when the run has one: true once the code is on it.
+    std::function<bool(const std::string&)> copyToClipboard;
+
+    Shared shareRaceCode(const std::string& code) override {
+        sharedCodes.push_back(code);
+        keepNewest(sharedCodes);
+        return copyToClipboard && copyToClipboard(code) ? Shared::codeCopied : Shared::nowhere;
+    }
 
     void toast(const std::string& text) override {
         toasts.push_back(text);

@@ -7,8 +7,20 @@
 
 namespace platform {
 
-Random::Random() : engine_(std::random_device{}()) {}
-Random::Random(std::uint32_t seed) : engine_(seed) {}
+Random::Random() : Random(std::random_device{}()) {}
+Random::Random(std::uint32_t seed) : seed_(seed), engine_(seed) {}
+
+void Random::restore(std::uint32_t seed, std::uint64_t draws) {
+    seed_ = seed;
+    engine_.seed(seed);
+    engine_.discard(draws);
+    draws_ = draws;
+}
+
+std::uint32_t Random::next() {
+    ++draws_;
+    return static_cast<std::uint32_t>(engine_());
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
@@ -19,7 +31,7 @@ int Random::range(int minInclusive, int maxExclusive) {
     const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
     std::uint64_t draw;
     do {
-        draw = engine_();
+        draw = next();
     } while (draw >= limit);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
 }
@@ -29,7 +41,7 @@ float Random::range(float min, float max) {
     constexpr std::uint32_t steps = 1u << 24;
     std::uint32_t draw;
     do {
-        draw = engine_() >> 7;  // 25 bits
+        draw = next() >> 7;  // 25 bits
     } while (draw > steps);
     return min + (max - min) * (static_cast<float>(draw) / static_cast<float>(steps));
 }

@@ -21,8 +21,19 @@ public:
     // A float from min to max, both ends included.
     float range(float min, float max);
 
+    // Where the source stands: its seed and how many numbers it has given since. A source
+    // put back to the same place gives the same numbers from there on (a race code's
+    // path is built so).
+    std::uint32_t seed() const { return seed_; }
+    std::uint64_t draws() const { return draws_; }
+    void restore(std::uint32_t seed, std::uint64_t draws);
+
 private:
+    std::uint32_t next();
+
+    std::uint32_t seed_;
     std::mt19937 engine_;
+    std::uint64_t draws_ = 0;
 };
 
 class StrongRandom {

@@ -58,6 +58,18 @@ platform::Routine Bot::ConnectDelay() {
 void Bot::Initialize() {
     Character::Initialize();
     decision = startRoutine(Decision());
+    if (followsRecording)
+        decision.stop();
+}
+
+void Bot::FollowRecording() {
+    followsRecording = true;
+    decision.stop();
+}
+
+void Bot::onTriggerEnter(platform::Collider2D& other) {
+    if (!followsRecording)
+        Character::onTriggerEnter(other);
 }
 
 platform::Routine Bot::Decision() {

@@ -33,6 +33,10 @@ public:
     // Counts the bot as finished and ends its decisions.
     void Deactivate() override;
 
+    // From now on the bot neither looks nor dies of obstacles: a replay of a recorded race
+    // hops and kills it at the recorded moments instead.
+    void FollowRecording();
+
     // The seven-ray look along the way to the next point, on `layer`.
     bool CanSeeObstacleMultycast() const;
     // A single ray of unlimited length towards the next point, on `layer`; it sees beyond
@@ -41,6 +45,7 @@ public:
 
 protected:
     void onFirstFrame() override;
+    void onTriggerEnter(platform::Collider2D& other) override;
     void SetSkin() override;
 
 private:
@@ -49,6 +54,7 @@ private:
     platform::Routine Decision();
 
     platform::RoutineHandle decision;
+    bool followsRecording = false;
 };
 
 }  // namespace starhop

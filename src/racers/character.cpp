@@ -65,6 +65,7 @@ void Character::GameOver() {
     if (gameObject().destroyRequested())
         return;
     Trace("death");
+    Died(*this);
     MiniMap::RemoveIcon(*this);
     Explosion();
     // The object goes at the end of the frame; the flight must not take another step.

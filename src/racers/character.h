@@ -51,6 +51,8 @@ public:
     // Raised when a hop begins, and when it ends with the point reached.
     platform::Callback<Character&> BeganToMoveToNextWayPoint;
     platform::Callback<Character&, Point&> ReachedWayPoint;
+    // Raised when the racer is killed (not when an immune player touches an obstacle).
+    platform::Callback<Character&> Died;
 
     // The hop request and in-flight flag, up from the request until the arrival. Writing
     // true raises it when it is down; writing false is ignored, since only the racer's own

@@ -108,6 +108,28 @@ void MiniMap::UpdatePosition(float value, Character& owner, bool isPLayer) {
     entry->icon->transform().setLocalPosition(bottom + (top - bottom) * shown);
 }
 
+platform::GameObject* MiniMap::CreateLooseIcon(platform::Color color) {
+    MiniMap* map = theMap();
+    if (!map)
+        return nullptr;
+    platform::Image& image = map->iconTemplate.instantiate(&map->gameObject());
+    image.color = color;
+    if (platform::GameObject* player = map->playerIcon_.get())
+        player->transform().setAsLastSibling();
+    PlaceIcon(image.gameObject(), 0);
+    return &image.gameObject();
+}
+
+void MiniMap::PlaceIcon(platform::GameObject& icon, float value) {
+    MiniMap* map = theMap();
+    if (!map)
+        return;
+    const platform::Rect strip = map->rectTr->rect();
+    const platform::Vec3 bottom{0, strip.yMin, 0};
+    const platform::Vec3 top{0, strip.yMax, 0};
+    icon.transform().setLocalPosition(bottom + (top - bottom) * std::clamp(value, 0.0f, 1.0f));
+}
+
 void MiniMap::UpdatePointsCount(int current, int max) {
     MiniMap* map = theMap();
     if (!map || !map->pointCount)

@@ -49,6 +49,11 @@ public:
     // Puts the owner's icon at `value` of the strip's height, limited to bottom and top;
     // the player's call also sets the fill.
     static void UpdatePosition(float value, Character& owner, bool isPLayer);
+    // An icon that stands for no racer of the race (a friend's ghost) in `color`, below the
+    // player's; its caller keeps it and places it. None in a scene without a strip.
+    static platform::GameObject* CreateLooseIcon(platform::Color color);
+    // Puts `icon` at `value` of the strip's height, limited to bottom and top.
+    static void PlaceIcon(platform::GameObject& icon, float value);
     // `current` is the index of the point reached, 0 for the start.
     static void UpdatePointsCount(int current, int max);
 

@@ -103,6 +103,7 @@ void Player::GameOver() {
         return;
     dead = true;
     Trace("death");
+    Died(*this);
     playSound(AudioManager::SoundType::Die);
     buzz(kDeathBuzzMs);
     showOwnSprite(*this, false);
@@ -117,6 +118,7 @@ void Player::ComeBack() {
     player->ignoreDamage = true;
     player->dead = false;
     showOwnSprite(*player, true);
+    player->CameBack(*player);
 }
 
 }  // namespace starhop

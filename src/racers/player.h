@@ -26,6 +26,8 @@ public:
 
     // Revives the player of the running race: shown again, immune until its next arrival.
     static void ComeBack();
+    // Raised by ComeBack.
+    platform::Callback<Character&> CameBack;
     // Points reached in this race, the finish included.
     static int GetCurrentPoint() { return currentPoint_; }
     // The player of the running race; none before the first race of the program begins.

@@ -22,6 +22,10 @@ EM_JS(void, js_vibrate, (int milliseconds), {
         Module.starhopVibrate(milliseconds);
 });
 
+EM_JS(int, js_share_race_code, (const char* code), {
+    return Module.starhopShareRaceCode ? Module.starhopShareRaceCode(UTF8ToString(code)) : 2;
+});
+
 EM_JS(void, js_keep_awake, (int on), {
     if (Module.starhopKeepAwake)
         Module.starhopKeepAwake(on !== 0);
@@ -92,6 +96,18 @@ void BrowserDevice::openUrl(const std::string& url) {
 
 void BrowserDevice::vibrate(int milliseconds) {
     js_vibrate(milliseconds);
+}
+
+DeviceServices::Shared BrowserDevice::shareRaceCode(const std::string& code) {
+    run_.shareRaceCode(code);
+    switch (js_share_race_code(code.c_str())) {
+        case 0:
+            return Shared::sheet;
+        case 1:
+            return Shared::linkCopied;
+        default:
+            return Shared::nowhere;
+    }
 }
 
 void BrowserDevice::keepScreenOn(bool on) {

@@ -30,6 +30,9 @@ public:
     void toast(const std::string& text) override { run_.toast(text); }
     void vibrate(int milliseconds) override;
     void keepScreenOn(bool on) override;
+    // A link to the page with the code in its fragment, through the page's share sheet or
+    // clipboard (starhop-page.js).
+    Shared shareRaceCode(const std::string& code) override;
     // The page's media queries, asked each time, so a change in the system's settings
     // counts from the next scene on.
     bool prefersReducedMotion() const override;

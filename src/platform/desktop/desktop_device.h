@@ -24,6 +24,7 @@ public:
     std::string applicationIdentifier() const override { return run_.applicationIdentifier(); }
     void openUrl(const std::string& url) override;
     void toast(const std::string& text) override { run_.toast(text); }
+    Shared shareRaceCode(const std::string& code) override { return run_.shareRaceCode(code); }
 
 private:
     DeviceServices& run_;

@@ -209,6 +209,15 @@ struct GameScreen::Parts {
                     input.push_back({Kind::Erase});
                     break;
                 }
+                // Ctrl+V pastes what the clipboard holds, as typing it would.
+                if (typing && event.key.keysym.sym == SDLK_v &&
+                    (event.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                    if (char* pasted = SDL_GetClipboardText()) {
+                        input.push_back({.kind = Kind::Typed, .typed = pasted});
+                        SDL_free(pasted);
+                    }
+                    break;
+                }
                 if (event.key.repeat)
                     break;
                 if (event.key.keysym.sym == SDLK_SPACE && !typing)
@@ -302,6 +311,10 @@ void GameScreen::waitUntilActive(const Engine& engine) {
 
 void GameScreen::showNotice(const std::string& text) {
     parts_->painter->showNotice(text);
+}
+
+bool GameScreen::copyToClipboard(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 bool GameScreen::textFieldAt(const Engine& engine, float x, float y) const {

@@ -38,6 +38,8 @@ public:
 
     // A short notice over the game, as a phone shows a toast.
     void showNotice(const std::string& text);
+    // Puts the text on the desktop's clipboard; false when the desktop refuses it.
+    bool copyToClipboard(const std::string& text);
     // Whether a pointer going down at the point (in window points) would land on a text
     // field: a page shows a phone's keyboard for it while the touch is still going on.
     bool textFieldAt(const Engine& engine, float x, float y) const;

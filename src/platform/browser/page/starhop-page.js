@@ -47,7 +47,38 @@
       }
     }
     if (query.has("script")) args.push("--script", "/tmp/script.json");
+    const race = raceInLink();
+    if (race && !query.has("race")) args.push("--race", race);
     return args;
+  }
+
+  // --- race codes ---------------------------------------------------------------------
+  // A friend's race comes in the link's fragment ("#race=CODE"), which never reaches the
+  // server, so the service worker serves the page for it offline as for any other visit.
+  function raceInLink() {
+    const fragment = new URLSearchParams(location.hash.slice(1));
+    return fragment.get("race");
+  }
+  // A link opened while the page runs (an installed app is brought to the front with it)
+  // changes only the fragment: its race is offered to the running game.
+  window.addEventListener("hashchange", () => {
+    const race = raceInLink();
+    if (race && ready && !headless) Module.ccall("starhop_offer_race", null, ["string"], [race]);
+  });
+  // Shares a link to this page with the code in its fragment: the system's share sheet where
+  // the browser has one, else the clipboard. 0: the sheet, 1: the link copied, 2: neither.
+  function shareRaceCode(code) {
+    const link = location.origin + location.pathname + "#race=" + code;
+    window.starhopSharedLink = link;
+    if (navigator.share) {
+      navigator.share({ title: document.title, url: link }).catch(() => {});
+      return 0;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).catch(() => {});
+      return 1;
+    }
+    return 2;
   }
 
   async function scriptText() {
@@ -433,6 +464,7 @@
     },
     starhopVibrate: vibrate,
     starhopKeepAwake: keepAwake,
+    starhopShareRaceCode: shareRaceCode,
     starhopEnded: (code) => {
       window.starhopEnded = code;
       show("ended", true);
