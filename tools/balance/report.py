@@ -207,6 +207,11 @@ _FIGURE_NAMES = {
 }
 
 
+def _p(p):
+    # A bootstrap of 2,000 resamples tells no p value below 1 in 2,000.
+    return "<0.0005" if p < 0.0005 else "%.4f" % p
+
+
 def _comparison(report):
     comparison = report.get("comparison")
     if not comparison:
@@ -221,11 +226,11 @@ def _comparison(report):
     for r in rows:
         table.append(
             "<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%.2f</td><td>%.2f</td>"
-            "<td>%+.2f (%+.2f to %+.2f)</td><td>%.4f</td><td>%.4f</td><td>%s</td></tr>" % (
+            "<td>%+.2f (%+.2f to %+.2f)</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (
                 " class=significant" if r["significant"] else "", html.escape(r["model"]),
                 r["level"], _FIGURE_NAMES[r["figure"]], r["first"], r["second"],
-                r["difference"], r["interval"][0], r["interval"][1], r["p"],
-                r["p_corrected"], "significant" if r["significant"] else ""))
+                r["difference"], r["interval"][0], r["interval"][1], _p(r["p"]),
+                _p(r["p_corrected"]), "significant" if r["significant"] else ""))
     return ("<h2>%s against %s</h2><p>Each difference is the first less the second, with its "
             "95%% interval (rates: Newcombe; means: bootstrap); significant: its p value "
             "corrected by Holm for the %d comparisons is below 0.05.</p><ul>%s</ul>"
