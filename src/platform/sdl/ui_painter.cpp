@@ -131,9 +131,23 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const float middle = text->fromTop ? label.drawn.y + h / 2 : label.drawn.y + label.drawn.h / 2;
     const SDL_FPoint centre{label.drawn.x + label.drawn.w / 2, middle};
     const Color color = times(text->color, tint);
-    const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
-    drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,
-                {0, 0, 0, color.a * kShadowOpacity});
+    if (text->outline > 0) {
+        // The picture again all around, in the edge's colour: a ring of copies is the edge.
+        const float r = std::max(1.0f, text->outline * element.pixelsPerUnit);
+        const Color edge{text->outlineColor.r, text->outlineColor.g, text->outlineColor.b,
+                         text->outlineColor.a * color.a};
+        constexpr int kCopies = 12;
+        for (int i = 0; i < kCopies; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kCopies;
+            drawPicture(renderer_, picture.texture,
+                        {centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)}, w, h, 0,
+                        edge);
+        }
+    } else {
+        const float offset = std::max(1.0f, kShadowOffset * element.pixelsPerUnit);
+        drawPicture(renderer_, picture.texture, {centre.x + offset, centre.y + offset}, w, h, 0,
+                    {0, 0, 0, color.a * kShadowOpacity});
+    }
     drawPicture(renderer_, picture.texture, centre, w, h, 0, color);
 }
 

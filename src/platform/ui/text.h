@@ -24,6 +24,11 @@ public:
     // The text stands at the top of its box, as a page reads (a long text in a scroll
     // view), rather than in its middle.
     bool fromTop = false;
+    // A dark edge around every glyph, this many reference units wide (0: none, only the soft
+    // shadow): a number that stands on the race itself, where a bright planet may pass
+    // behind it, keeps its contrast against anything.
+    float outline = 0;
+    Color outlineColor{0.04f, 0.05f, 0.12f, 1};
 
     int floorSize() const { return minFontSize > 0 ? minFontSize : (fontSize * 3 + 4) / 5; }
 };

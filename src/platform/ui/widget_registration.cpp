@@ -66,6 +66,8 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("minFontSize", &Text::minFontSize)
         .field("margins", &Text::margins)
         .field("fromTop", &Text::fromTop)
+        .field("outline", &Text::outline)
+        .field("outlineColor", &Text::outlineColor)
         .check([](const Text& text) -> Refusal {
             // The font is rendered at this size; a screen is about 2000 points high.
             constexpr int kLargestFont = 1000;
@@ -77,6 +79,10 @@ void registerWidgetComponents(ComponentRegistry& registry) {
                        std::to_string(text.minFontSize);
             if (text.margins.x < 0 || text.margins.y < 0)
                 return std::string("margins are not negative at either end");
+            // An edge wider than a glyph's stroke would swallow the glyph.
+            if (text.outline < 0 || text.outline > 12)
+                return "outline is from 0 to 12 reference units, got " +
+                       std::to_string(text.outline);
             return std::nullopt;
         });
     registry.component<Image>("Image")
