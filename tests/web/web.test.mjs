@@ -259,6 +259,44 @@ describe("the page's headless runner", () => {
   }
 });
 
+// A race shared in the page and raced in the window's runner: the computer racers hop and
+// die on the frames they did in the page, and the friend's ghost hops and finishes as the
+// page's player did.
+describe("a race code", () => {
+  function racersSinceStart(trace) {
+    const begun = trace.find((line) => line.ev === "connect").frame;
+    return trace
+      .filter((line) => (line.ev === "hop" || line.ev === "death") && line.racer !== "Player")
+      .map((line) => [line.racer, line.ev, line.to ?? -1, line.frame - begun]);
+  }
+
+  test("made in the page is replayed natively: every computer racer's hop and the ghost's finish", async () => {
+    const friend = { seed: 3, "shuffle-seed": 4, autoplay: 1, races: 1, set: [...playedBefore, "saveKey_winkatka=6"] };
+    const args = ["--headless", "--memory-store", "--seed", "3", "--shuffle-seed", "4", "--autoplay", "--races", "1"];
+    for (const one of friend.set) args.push("--set", one);
+    const finish = (await nativeTrace(args)).find((line) => line.ev === "finish" && line.racer === "Player");
+    const share = JSON.stringify([{ at: finish.t + 0.005, press: "Challenge.Share" }]);
+    const page = await headlessPage({ "memory-store": 1, ...friend, script: share });
+    assert.equal(page.code, 0);
+    const made = page.trace.find((line) => line.ev === "race_code");
+    assert.ok(made, "the page made no race code");
+    await page.context.close();
+
+    await writeFile(path.join(shotsDir, "start.json"), JSON.stringify([{ at: 0.5, press: "GameController.StartGame" }]));
+    const raced = await nativeTrace([
+      "--headless", "--memory-store", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1", "--seed", "77",
+      "--seconds", "20", "--script", path.join(shotsDir, "start.json"), "--race", made.code,
+    ]);
+    assert.deepEqual(racersSinceStart(raced), racersSinceStart(page.trace));
+    const pageBegun = page.trace.find((line) => line.ev === "connect").frame;
+    const pageFinish = page.trace.find((line) => line.ev === "finish" && line.racer === "Player");
+    const ghostFinish = raced.find((line) => line.ev === "ghost" && line.what === "finish");
+    assert.ok(ghostFinish, "the ghost never finished");
+    assert.ok(Math.abs(ghostFinish.seconds - (pageFinish.frame - pageBegun) / 60) < 0.001,
+      `the ghost finished at ${ghostFinish.seconds} s, the page's player ${(pageFinish.frame - pageBegun) / 60} s`);
+  });
+});
+
 describe("the cross-promotion answer in the browser", () => {
   // As the desktop's tests of tools/promo-server: what the developer log says, and whether
   // the offer's picture was fetched.
