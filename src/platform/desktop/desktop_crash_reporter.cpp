@@ -25,27 +25,39 @@ std::string quoted(const std::filesystem::path& path) {
     text += '\'';
     return text;
 }
+
+// The reports in the directory, oldest first: the names carry the time of the run.
+std::vector<std::filesystem::path> reportsIn(const std::filesystem::path& directory) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && isReportName(it->path().filename().string()))
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Removes the oldest of `found` until at most `kept` are left; how many went.
+std::size_t removeOldest(const std::vector<std::filesystem::path>& found, std::size_t kept) {
+    std::error_code ec;
+    std::size_t removed = 0;
+    while (found.size() - removed > kept) {
+        std::filesystem::remove(found[removed], ec);
+        ++removed;
+    }
+    return removed;
+}
 }  // namespace
 
 DesktopCrashReporter::DesktopCrashReporter(std::filesystem::path directory, DevLog& log)
     : directory_(std::move(directory)), log_(log) {
     assert(!directory_.empty());
-    std::error_code ec;
-    std::vector<std::filesystem::path> found;
-    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_regular_file(ec) && isReportName(it->path().filename().string()))
-            found.push_back(it->path());
-    }
+    const std::vector<std::filesystem::path> found = reportsIn(directory_);
     if (found.empty())
         return;
-    // The names carry the time of the run, so sorted by name is oldest first.
-    std::sort(found.begin(), found.end());
-    std::size_t removed = 0;
-    while (found.size() - removed > kKeptReports) {
-        std::filesystem::remove(found[removed], ec);
-        ++removed;
-    }
+    const std::size_t removed = removeOldest(found, kKeptReports);
     const std::size_t kept = found.size() - removed;
     std::string line = "crash reporting: " + std::to_string(kept) +
                        (kept == 1 ? " report" : " reports") + " from earlier runs in " +
@@ -108,6 +120,9 @@ void DesktopCrashReporter::startReporting() {
         log_.error("crash reporting: cannot create " + quoted(directory_) + ": " + ec.message());
         return;
     }
+    // Pruned before a report can be written, never after: a crash of this run then makes
+    // the kKeptReports-th, and there are never more on disk.
+    removeOldest(reportsIn(directory_), kKeptReports - 1);
     const std::filesystem::path report = directory_ / crashReportName();
     if (!installFatalSignalReport(report)) {
         log_.error("crash reporting: report path too long: " + quoted(report));

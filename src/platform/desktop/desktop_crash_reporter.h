@@ -3,8 +3,9 @@
 // written by the fatal-signal handlers of fatal_signal_report.h. The check makes sure the
 // directory exists and takes files. When the service is created, the developer log says how
 // many reports earlier runs left there and names the newest; only the newest kKeptReports
-// are kept, older ones are removed. One per program: the fatal-signal handlers belong to
-// the whole process.
+// are kept, older ones are removed, and reporting starts with room for this run's own, so
+// that there are never more than kKeptReports on disk. One per program: the fatal-signal
+// handlers belong to the whole process.
 
 #include <filesystem>
 #include <mutex>

@@ -203,6 +203,42 @@ TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) 
     EXPECT_NE(lines[0].find(reports[0].string()), std::string::npos) << lines[0];
 }
 
+// Twenty reports from earlier runs, then a crash of this one: never a twenty-first on disk.
+TEST_F(DesktopCrashReporterTest, ACrashAfterAsManyReportsAsAreKeptLeavesNoMoreOnDisk) {
+    const auto directory = temp.path() / "crashes";
+    std::filesystem::create_directories(directory);
+    for (std::size_t i = 0; i < DesktopCrashReporter::kKeptReports; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "crash-202612%02zuT120000Z-%zu.txt", 1 + i, 100 + i);
+        testing_support::writeBytes(directory / name, "signal: SIGSEGV (11)\n");
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        DevLog childLog;
+        childLog.setEchoToStderr(false);
+        DesktopCrashReporter reporter(directory, childLog);
+        reporter.startReporting();
+        raise(SIGSEGV);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names.size(), DesktopCrashReporter::kKeptReports);
+    EXPECT_EQ(names.front(), "crash-20261202T120000Z-101.txt") << "the oldest went first";
+    EXPECT_NE(names.back().find("-" + std::to_string(child) + ".txt"), std::string::npos)
+        << "this run's report is kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(FatalSignals, DesktopCrashReporterDeath,
                          ::testing::Values(SIGSEGV, SIGABRT), [](const auto& testInfo) {
                              return testInfo.param == SIGABRT ? "SIGABRT" : "SIGSEGV";
