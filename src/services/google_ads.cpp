@@ -81,7 +81,7 @@ platform::AdRequest GoogleAds::BuildRequest() const {
     platform::AdRequest::Builder builder;
     for (const std::string& device : testDevices)
         builder.addTestDevice(device);
-    builder.addExtra("npa", PrivacyPolicy::isPersonalizedAds ? "0" : "1");
+    builder.addExtra("npa", platform::npaExtra(PrivacyPolicy::isPersonalizedAds));
     return builder.build();
 }
 

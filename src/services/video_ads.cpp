@@ -8,6 +8,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/scene/assets.h"
+#include "privacy/privacy_policy.h"
 #include "racers/player.h"
 #include "services/anal_helper.h"
 #include "services/google_ads.h"
@@ -52,8 +53,12 @@ void VideoAds::Initialize() {
     if (!network)
         return;
     platform::ReserveService& reserve = network->reserve();
-    if (reserve.isSupported() && !reserve.isInitialized())
+    if (reserve.isSupported() && !reserve.isInitialized()) {
+        // The same consent as every request of the advertising service: personalised only
+        // once the player has accepted the policy and allowed them, read at each load.
+        reserve.takeConsentFrom([] { return PrivacyPolicy::isPersonalizedAds.get(); });
         reserve.initialise(ReserveAdsIdAndroid, false);
+    }
 }
 
 void VideoAds::ShowVideoAd(int i) {

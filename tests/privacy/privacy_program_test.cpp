@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,39 @@ TEST_F(FirstRun, AcceptingWithoutPersonalisedAdsSendsNothingBeforeAndNpaOneAfter
     EXPECT_GE(laterRequests, 1u) << "the race's end asks for a new interstitial";
     EXPECT_FALSE(only(lines, "analytics").empty());
 }
+
+struct StartingConsent {
+    const char* name;
+    const char* stored;
+    const char* npa;  // of every request of both services
+};
+
+class ConsentOfBothServices : public FirstRun,
+                              public testing::WithParamInterface<StartingConsent> {};
+
+// The reserve service starts with the main one, in the first frame: it loads with the same
+// consent, non-personalised until the policy is accepted with personalised ads allowed.
+TEST_P(ConsentOfBothServices, TheReserveServiceLoadsWithTheSameConsentAsTheMainOne) {
+    const auto lines = play("[]", std::string(GetParam().stored) + " --frames 10");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::set<std::string> services;
+    for (const auto& ad : only(lines, "ad")) {
+        if (ad["what"] != "requested")
+            continue;
+        services.insert(ad["service"].get<std::string>());
+        EXPECT_EQ(ad["npa"], GetParam().npa) << ad.dump();
+    }
+    EXPECT_EQ(services, (std::set<std::string>{"ads", "reserve"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ConsentOfBothServices,
+    testing::Values(StartingConsent{"NotYetAccepted", "", "1"},
+                    StartingConsent{"AcceptedPersonalised", "--set PrivacyAgree_SaveKey=1", "0"},
+                    StartingConsent{"AcceptedNotPersonalised",
+                                    "--set PrivacyAgree_SaveKey=1 --set PersonalizedAds_SaveKey=0",
+                                    "1"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FirstRun, RefusingQuitsAndStoresTheRefusal) {
     const auto lines = play(R"([{"at": 0.5, "press": "PrivacyPolicy.Waiver"}])", "--seconds 5");

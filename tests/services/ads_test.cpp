@@ -202,6 +202,27 @@ TEST(Consent, AWithdrawalEndsPersonalisedAdsForTheRunUntilThePolicyIsAcceptedAga
     EXPECT_EQ(npaOfFreshRequests(race), personalised);
 }
 
+// The reserve service loads by itself, with the consent it reads at each load: a video shown
+// after a withdrawal is followed by a load that asks for non-personalised ads.
+TEST(Consent, TheReserveServiceLoadsWithTheChoiceInForceAtEachLoad) {
+    AuthoredRaceRun race(
+        {}, quickAds({.rewarded = RewardedOutcome::None, .reserve = ReserveOutcome::Complete}));
+    race.frames(30);
+    const platform::ReserveService& reserve = race.ads().reserve();
+    ASSERT_EQ(reserve.loads().size(), 1u);
+    EXPECT_TRUE(reserve.loads().back().personalised) << "accepted, personalised ads allowed";
+
+    starhop::PrivacyPolicy::instance.get()->Waiver();
+    race.frames(30);
+    starhop::VideoAds::ShowVideoAd(5);
+    ASSERT_TRUE(race.ads().shownAd());
+    ASSERT_TRUE(race.framesUntil([&] { return !race.ads().shownAd(); }, 3 * 60));
+    race.frames(2);
+    ASSERT_EQ(reserve.loads().size(), 2u);
+    EXPECT_EQ(reserve.loads().back().placement, "RewardedVideoReserve");
+    EXPECT_FALSE(reserve.loads().back().personalised) << "after the withdrawal";
+}
+
 TEST(AdServices, StartWithTheConfiguredIdentifiersAndOneBannerAtTheBottom) {
     AuthoredRaceRun race;
     race.frames(2);

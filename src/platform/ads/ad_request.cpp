@@ -19,4 +19,8 @@ std::optional<std::string> AdRequest::extra(std::string_view name) const {
     return it->second;
 }
 
+std::string npaExtra(bool personalisedAllowed) {
+    return personalisedAllowed ? "0" : "1";
+}
+
 }  // namespace platform

@@ -25,6 +25,10 @@ private:
     std::map<std::string, std::string, std::less<>> extras_;
 };
 
+// The value of the "npa" extra: "1" asks for non-personalised ads, "0" allows personalised
+// ones. Both services take the player's choice in this form.
+std::string npaExtra(bool personalisedAllowed);
+
 class AdRequest::Builder {
 public:
     Builder& addTestDevice(std::string id);

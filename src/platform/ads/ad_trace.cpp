@@ -1,6 +1,5 @@
 #include "platform/ads/ad_trace.h"
 
-#include "platform/ads/ad_request.h"
 #include "platform/engine.h"
 
 namespace platform {
@@ -37,12 +36,11 @@ void traceAd(AdSource source, AdKind kind, AdEvent what) {
         run.trace("ad", fieldsOf(source, kind, what));
 }
 
-void traceAdRequested(AdSource source, AdKind kind, const AdRequest* request) {
+void traceAdRequested(AdSource source, AdKind kind, const std::optional<std::string>& npa) {
     Engine& run = engine();
     if (!run.tracing())
         return;
     TraceFields fields = fieldsOf(source, kind, AdEvent::Requested);
-    std::optional<std::string> npa = request ? request->extra("npa") : std::nullopt;
     fields["npa"] = npa ? TraceFields(*npa) : TraceFields(nullptr);
     run.trace("ad", std::move(fields));
 }

@@ -46,7 +46,7 @@ void AdvertisingService::recordRequest(AdKind kind, const std::string& unitId,
     requests_.push_back(AdRequestRecord{
         .kind = kind, .unitId = unitId, .request = request, .at = network_.queue().now()});
     keepNewest(requests_);
-    traceAdRequested(AdSource::Ads, kind, &request);
+    traceAdRequested(AdSource::Ads, kind, request.extra("npa"));
 }
 
 }  // namespace platform

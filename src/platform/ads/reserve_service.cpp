@@ -1,9 +1,11 @@
 #include "platform/ads/reserve_service.h"
 
 #include "platform/ads/ad_network.h"
+#include "platform/ads/ad_request.h"
 #include "platform/ads/ad_trace.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/kept_records.h"
 
 namespace platform {
 
@@ -15,6 +17,10 @@ ReserveService::ReserveService(AdNetwork& network, std::vector<std::string> plac
 
 bool ReserveService::isSupported() const {
     return network_.behaviour.reserveSupported;
+}
+
+void ReserveService::takeConsentFrom(Consent personalisedAllowed) {
+    consent_ = std::move(personalisedAllowed);
 }
 
 void ReserveService::initialise(std::string gameId, bool testMode) {
@@ -37,7 +43,10 @@ bool ReserveService::isReady(std::string_view placement) const {
 }
 
 void ReserveService::load(const std::string& placement) {
-    traceAdRequested(AdSource::Reserve, AdKind::Rewarded, nullptr);
+    const bool personalised = consent_ && consent_();
+    loads_.push_back({.placement = placement, .personalised = personalised});
+    keepNewest(loads_);
+    traceAdRequested(AdSource::Reserve, AdKind::Rewarded, npaExtra(personalised));
     if (network_.behaviour.reserve == ReserveOutcome::None)
         return;
     network_.queue().post(network_.behaviour.loadSeconds, [this, placement] {
