@@ -104,6 +104,13 @@ class LocalCluster:
         self.log.close()
 
 
+def folder_with_the_game():
+    """A new folder for a test's reports; the test is skipped without the game's program."""
+    if not os.access(STARHOP, os.X_OK):
+        raise unittest.SkipTest("no game program at %s (build the release preset)" % STARHOP)
+    return tempfile.mkdtemp(prefix="starhop-balance-")
+
+
 _cluster = None
 
 
@@ -138,9 +145,7 @@ def everywhere(test, name, *args):
 class ASmallSweep(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not os.access(STARHOP, os.X_OK):
-            raise unittest.SkipTest("no game program at %s (build the release preset)" % STARHOP)
-        cls.dir = tempfile.mkdtemp(prefix="starhop-balance-")
+        cls.dir = folder_with_the_game()
         cls.one = os.path.join(cls.dir, "one")
         lab(*SWEEP, "--jobs", "1", "--out", cls.one)
         with open(os.path.join(cls.one, "report.json")) as f:
@@ -293,14 +298,7 @@ class ASmallSweep(unittest.TestCase):
         # A gap that the human sees closes sooner, while its reaction stays as long. (A blind
         # tapper barely notices: the obstacles stand in its way as long whatever their
         # speed, and faster ones kill more computer racers, which wins it places.)
-        faster = os.path.join(self.dir, "faster-assets")
-        shutil.copytree(ASSETS, faster)
-        path = os.path.join(faster, "scenes", "race.json")
-        with open(path) as f:
-            scene = json.load(f)
-        speed_up(scene, 3)
-        with open(path, "w") as f:
-            json.dump(scene, f)
+        faster = faster_copy(self.dir, 3)
         out = os.path.join(self.dir, "compared")
         lab(*SWEEP, "--models", "human", "--assets", faster, "--compare", ASSETS, "--out", out)
         with open(os.path.join(out, "report.json")) as f:
@@ -318,23 +316,14 @@ class ASmallSweep(unittest.TestCase):
 class SweepsAndTuning(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not os.access(STARHOP, os.X_OK):
-            raise unittest.SkipTest("no game program at %s (build the release preset)" % STARHOP)
-        cls.dir = tempfile.mkdtemp(prefix="starhop-balance-")
+        cls.dir = folder_with_the_game()
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.dir, ignore_errors=True)
 
     def test_a_much_faster_orbit_is_a_significant_loss_for_the_human_tapper(self):
-        faster = os.path.join(self.dir, "faster-assets")
-        shutil.copytree(ASSETS, faster)
-        path = os.path.join(faster, "scenes", "race.json")
-        with open(path) as f:
-            scene = json.load(f)
-        speed_up(scene, 3)
-        with open(path, "w") as f:
-            json.dump(scene, f)
+        faster = faster_copy(self.dir, 3)
         out = os.path.join(self.dir, "compared")
         run = lab("--levels", "0", "--races", "100", "--models", "human", "--assets", faster,
                   "--compare", ASSETS, "--out", out)
@@ -401,9 +390,7 @@ class FailedAndStoppedRuns(unittest.TestCase):
     report of an earlier run in its folder marked as not current."""
 
     def setUp(self):
-        if not os.access(STARHOP, os.X_OK):
-            raise unittest.SkipTest("no game program at %s (build the release preset)" % STARHOP)
-        self.dir = tempfile.mkdtemp(prefix="starhop-balance-")
+        self.dir = folder_with_the_game()
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.out = os.path.join(self.dir, "out")
         lab("--levels", "0", "--races", "2", "--models", "careful", "--out", self.out)
@@ -429,48 +416,29 @@ class FailedAndStoppedRuns(unittest.TestCase):
         self.assertIn("has no workers: none joined in 2 s", run.stderr)
         self.assert_left_marked()
 
-    def test_a_failing_runner_ends_the_run_with_its_message(self):
-        broken = os.path.join(tempfile.mkdtemp(dir=self.dir), "broken-starhop")
-        with open(broken, "w") as f:
-            f.write("#!/bin/sh\necho 'starhop: the disk is on fire' >&2\nexit 3\n")
-        os.chmod(broken, 0o755)
-        run = subprocess.run([sys.executable, LAB, "--starhop", broken, "--levels", "0",
-                              "--races", "2", "--models", "careful", "--out", self.out],
-                             capture_output=True, text=True, timeout=120)
-        self.assertNotEqual(run.returncode, 0)
-        self.assertIn("ended with 3: starhop: the disk is on fire", run.stderr)
-        self.assertNotIn("Traceback", run.stderr)
-        self.assert_left_marked()
-
-    def test_a_runner_that_stops_making_progress_ends_the_run_after_the_stated_time(self):
-        stuck = os.path.join(tempfile.mkdtemp(dir=self.dir), "stuck-starhop")
-        with open(stuck, "w") as f:
-            f.write("#!/bin/sh\nexec sleep 60\n")
-        os.chmod(stuck, 0o755)
-        run = subprocess.run([sys.executable, LAB, "--starhop", stuck, "--levels", "0",
-                              "--races", "2", "--models", "careful", "--give-up-after", "1",
-                              "--out", self.out], capture_output=True, text=True, timeout=60)
-        self.assertNotEqual(run.returncode, 0)
-        self.assertIn("no batch of races ended for 1 s in", run.stderr)
-        self.assertNotIn("Traceback", run.stderr)
-        self.assert_left_marked()
-
-    def test_a_cluster_that_stops_making_progress_ends_the_run_after_the_stated_time(self):
-        # The shared cluster's workers are held up for a few seconds, not for good.
-        stuck = os.path.join(tempfile.mkdtemp(dir=self.dir), "stuck-starhop")
-        with open(stuck, "w") as f:
-            f.write("#!/bin/sh\nexec sleep 4\n")
-        os.chmod(stuck, 0o755)
+    def test_a_runner_that_fails_or_stops_making_progress_ends_the_run_with_a_message(self):
+        # (the runner's script, the lab's options, what the lab says); the shared cluster's
+        # workers are held up for a few seconds, not for good.
         address = cluster().address
-        run = subprocess.run([sys.executable, LAB, "--starhop", stuck, "--levels", "0",
-                              "--races", "2", "--models", "careful", "--give-up-after", "1",
-                              "--cluster", address, "--out", self.out],
-                             capture_output=True, text=True, timeout=60)
-        self.assertNotEqual(run.returncode, 0)
-        self.assertIn("no batch of races ended for 1 s on the cluster at %s" % address,
-                      run.stderr)
-        self.assertNotIn("Traceback", run.stderr)
-        self.assert_left_marked()
+        for script, options, said in (
+                ("echo 'starhop: the disk is on fire' >&2\nexit 3", [],
+                 "ended with 3: starhop: the disk is on fire"),
+                ("exec sleep 60", ["--give-up-after", "1"], "no batch of races ended for 1 s in"),
+                ("exec sleep 4", ["--give-up-after", "1", "--cluster", address],
+                 "no batch of races ended for 1 s on the cluster at %s" % address)):
+            with self.subTest(said):
+                runner = os.path.join(tempfile.mkdtemp(dir=self.dir), "starhop")
+                with open(runner, "w") as f:
+                    f.write("#!/bin/sh\n%s\n" % script)
+                os.chmod(runner, 0o755)
+                run = subprocess.run([sys.executable, LAB, "--starhop", runner, "--levels", "0",
+                                      "--races", "2", "--models", "careful", *options,
+                                      "--out", self.out],
+                                     capture_output=True, text=True, timeout=60)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(said, run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
+                self.assert_left_marked()
 
     def test_ctrl_c_stops_the_run_cleanly(self):
         lab_run = subprocess.Popen(
@@ -505,6 +473,20 @@ class FailedAndStoppedRuns(unittest.TestCase):
                                  capture_output=True, text=True)
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn(says, run.stdout)
+
+
+def faster_copy(folder, factor):
+    """A copy of the shipped assets in folder whose obstacles orbit `factor` times as fast,
+    made here on its own rather than by the lab's sweep."""
+    faster = os.path.join(folder, "faster-assets")
+    shutil.copytree(ASSETS, faster)
+    path = os.path.join(faster, "scenes", "race.json")
+    with open(path) as f:
+        scene = json.load(f)
+    speed_up(scene, factor)
+    with open(path, "w") as f:
+        json.dump(scene, f)
+    return faster
 
 
 def speed_up(node, factor):

@@ -70,6 +70,30 @@ def _legend_below(figure, axes_list, alone_too=False):
                       ncol=min(len(labels), 4), fontsize=8, frameon=False)
 
 
+def _points(found, key, scale, index=None):
+    """The values of a figure in a list of levels' figures, and their intervals as error
+    bars: (ys, [below, above])."""
+    ys, below, above = [], [], []
+    for f in found:
+        value, interval = f[key], f.get(key + "_interval")
+        if index is not None:
+            value, interval = value[index], (interval or [None] * (index + 1))[index]
+        low, high = interval or (value, value)
+        ys.append(value * scale)
+        below.append((value - low) * scale)
+        above.append((high - value) * scale)
+    return ys, [below, above]
+
+
+def _finish(figure, panels, ylabel, title):
+    """The shared end of a figure of small multiples: its label, title and key."""
+    panels[0].set_ylabel(ylabel)
+    figure.suptitle(title)
+    _legend_below(figure, panels, alone_too=True)
+    figure.tight_layout(rect=(0, 0, 1, 0.95))
+    return _svg(figure)
+
+
 def _models(sets):
     models = []
     for entry in sets.values():
@@ -91,26 +115,16 @@ def by_level(sets, key, ylabel, title, percent=False):
             levels = _levels(by_model[model]["levels"])
             shift = (d - (count - 1) / 2) * (0.6 / max(count, 1)) if count > 1 else 0
             xs = [x + shift for x in _x(levels)]
-            ys, low, high = [], [], []
-            for level in levels:
-                f = by_model[model]["levels"][level]
-                y = f[key] * scale
-                interval = f.get(key + "_interval") or [f[key], f[key]]
-                ys.append(y)
-                low.append(y - interval[0] * scale)
-                high.append(interval[1] * scale - y)
-            axes.errorbar(xs, ys, yerr=[low, high], fmt=_MARKERS[d % len(_MARKERS)] + "-",
+            ys, bars = _points([by_model[model]["levels"][level] for level in levels], key,
+                               scale)
+            axes.errorbar(xs, ys, yerr=bars, fmt=_MARKERS[d % len(_MARKERS)] + "-",
                           markersize=3, linewidth=0.8, elinewidth=0.8, capsize=2,
                           color=_COLOURS[d % len(_COLOURS)], label=dataset)
             _level_axis(axes, levels)
         axes.set_title(model, fontsize=10)
         if percent:
             axes.set_ylim(0, 100)
-    panels[0].set_ylabel(ylabel)
-    figure.suptitle(title)
-    _legend_below(figure, panels, alone_too=True)
-    figure.tight_layout(rect=(0, 0, 1, 0.95))
-    return _svg(figure)
+    return _finish(figure, panels, ylabel, title)
 
 
 def win_rate(sets):
@@ -187,18 +201,12 @@ def place_shares(sets):
         for n, (d, dataset, model, entry) in enumerate(lines):
             levels = _levels(entry["levels"])
             shift = (n - (len(lines) - 1) / 2) * (0.6 / max(len(lines), 1))
-            ys, low, high = [], [], []
-            for level in levels:
-                f = entry["levels"][level]
-                if p < PLACES:
-                    share, interval = f["places"][p], (f.get("places_interval") or [None] * 6)[p]
-                else:
-                    share, interval = f["death_rate"], f.get("death_rate_interval")
-                interval = interval or [share, share]
-                ys.append(100 * share)
-                low.append(100 * (share - interval[0]))
-                high.append(100 * (interval[1] - share))
-            axes.errorbar([x + shift for x in _x(levels)], ys, yerr=[low, high],
+            found = [entry["levels"][level] for level in levels]
+            if p < PLACES:
+                ys, bars = _points(found, "places", 100, index=p)
+            else:
+                ys, bars = _points(found, "death_rate", 100)
+            axes.errorbar([x + shift for x in _x(levels)], ys, yerr=bars,
                           fmt=_MARKERS[d % len(_MARKERS)], markersize=2.5, elinewidth=0.7,
                           capsize=1.5, color=_COLOURS[models.index(model) % len(_COLOURS)],
                           label=model if len(sets) == 1 else "%s, %s" % (model, dataset))
@@ -344,14 +352,9 @@ def against_value(sets, variable_values, xlabel, key, ylabel, title, percent=Fal
     levels = _levels(next(iter(sets.values()))[models[0]]["levels"])
     for axes, model in zip(panels, models):
         for n, level in enumerate(levels):
-            ys, low, high = [], [], []
-            for dataset in datasets:
-                f = sets[dataset][model]["levels"][level]
-                interval = f.get(key + "_interval") or [f[key], f[key]]
-                ys.append(f[key] * scale)
-                low.append(f[key] * scale - interval[0] * scale)
-                high.append(interval[1] * scale - f[key] * scale)
-            axes.errorbar(variable_values, ys, yerr=[low, high], fmt="o-", markersize=3,
+            ys, bars = _points([sets[dataset][model]["levels"][level] for dataset in datasets],
+                               key, scale)
+            axes.errorbar(variable_values, ys, yerr=bars, fmt="o-", markersize=3,
                           linewidth=0.8, capsize=2, color=_COLOURS[n % len(_COLOURS)],
                           label="lesson" if level == "lesson" else "level %s" % level)
         axes.set_title(model, fontsize=10)
@@ -359,8 +362,4 @@ def against_value(sets, variable_values, xlabel, key, ylabel, title, percent=Fal
         axes.grid(True, alpha=0.3)
         if percent:
             axes.set_ylim(0, 100)
-    panels[0].set_ylabel(ylabel)
-    figure.suptitle(title)
-    _legend_below(figure, panels, alone_too=True)
-    figure.tight_layout(rect=(0, 0, 1, 0.95))
-    return _svg(figure)
+    return _finish(figure, panels, ylabel, title)
