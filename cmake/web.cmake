@@ -5,8 +5,8 @@
 #
 # The output is a folder to serve as it stands (STARHOP_WEB_OUTPUT, default build/web/):
 # our own page, its web app manifest, icons and service worker, starhop.js and starhop.wasm,
-# starhop.data with the assets and the Latin font, the music, which the page fetches after
-# the first frame, and the CJK font, which it fetches only for a language that needs it. Both
+# starhop.data with the assets and the Latin font, the music and the pictures that the first
+# frame does not need, which the page fetches after it, and the CJK font, which it fetches only for a language that needs it. Both
 # fonts are cut down to the characters of the game's texts (cmake/web-fonts.py), and the
 # folder is stamped with its build (cmake/web-stamp.py) for the loading screen and the
 # service worker.
@@ -93,13 +93,25 @@ add_custom_command(
 add_custom_target(starhop_fonts DEPENDS "${STARHOP_FONTS}/latin.ttf" "${STARHOP_FONTS}/cjk.ttf")
 add_dependencies(starhop starhop_fonts)
 
-# The assets without the drawings' sources and notes and without the music, which comes
-# after the first frame; the Latin font where the desktop backend looks for it.
-set(STARHOP_LATER_ASSETS "*/assets/sounds/music*")
+# The pictures that the first frame does not need come after it, as the music does: the
+# shop's, the skins the player does not wear from the start, the racers', the bursts, the
+# marks, the lesson's and the win window's. The page fetches every file of the folder's
+# assets/ after the first frame, and the window draws an awaited picture once it is here.
+set(STARHOP_LATER_ART_GLOBS skin* shopCell* enemy* explosion* mark* star* tap* winRays lock
+    chosenMark timerRing spark glow logo racer*)
+list(TRANSFORM STARHOP_LATER_ART_GLOBS REPLACE "(.+)" "assets/art/\\1.png")
+file(GLOB STARHOP_LATER_ART CONFIGURE_DEPENDS ${STARHOP_LATER_ART_GLOBS})
+list(FILTER STARHOP_LATER_ART EXCLUDE REGEX "/racerPlayer\\.png$")
+# The assets without the drawings' sources and notes, the music and those pictures; the Latin
+# font where the desktop backend looks for it.
 set(STARHOP_PRELOAD
     "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--exclude-file *.svg" "--exclude-file *.md" "--exclude-file ${STARHOP_LATER_ASSETS}"
-    "--preload-file ${STARHOP_FONTS}/latin.ttf@${STARHOP_LATIN_FONT}")
+    "--exclude-file *.svg" "--exclude-file *.md" "--exclude-file */assets/sounds/music*")
+foreach(picture IN LISTS STARHOP_LATER_ART)
+    get_filename_component(name "${picture}" NAME)
+    list(APPEND STARHOP_PRELOAD "--exclude-file */assets/art/${name}")
+endforeach()
+list(APPEND STARHOP_PRELOAD "--preload-file ${STARHOP_FONTS}/latin.ttf@${STARHOP_LATIN_FONT}")
 list(JOIN STARHOP_PRELOAD " " STARHOP_PRELOAD)
 set_target_properties(starhop PROPERTIES
     SUFFIX ".js"
@@ -129,9 +141,12 @@ endforeach()
 add_custom_target(starhop_page ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${STARHOP_WEB_OUTPUT}/fonts"
             "${STARHOP_WEB_OUTPUT}/icons" "${STARHOP_WEB_OUTPUT}/assets/sounds"
+            "${STARHOP_WEB_OUTPUT}/assets/art"
     ${STARHOP_COPY_PAGE}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_MUSIC}
             "${STARHOP_WEB_OUTPUT}/assets/sounds"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_LATER_ART}
+            "${STARHOP_WEB_OUTPUT}/assets/art"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${STARHOP_FONTS}/cjk.ttf"
             "${STARHOP_WEB_OUTPUT}/fonts/cjk.ttf"
     COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/cmake/web-stamp.py" "${STARHOP_WEB_OUTPUT}"

@@ -128,7 +128,9 @@ int playOnPage(const Options& options) {
     auto mixer = platform::sdl::MixerSound::open(platform::assetsDirectory());
     if (mixer)
         run->mixer = std::move(*mixer);
-    // The page fetches the music after the first frame.
+    // The page fetches the music and the pictures that the first frame does not need after
+    // it.
+    run->window->awaitMissingPictures();
     if (run->mixer)
         run->mixer->awaitMissingClips();
     int exitCode = 0;
@@ -182,8 +184,10 @@ EMSCRIPTEN_KEEPALIVE void starhop_back_key() {
 }
 
 // Files that the page fetched after the first frame are in place: music that was asked
-// for meanwhile starts now.
+// for meanwhile starts now, and awaited pictures are drawn from the next frame.
 EMSCRIPTEN_KEEPALIVE void starhop_files_arrived() {
+    if (gRun && gRun->window)
+        gRun->window->picturesArrived();
     if (gRun && gRun->mixer)
         gRun->mixer->clipsArrived();
 }

@@ -30,6 +30,9 @@ public:
     void paint(const Engine& engine, Insets insets = {});
     // Shown over the game for a few seconds of real time from the next frame on.
     void showNotice(std::string text);
+    // As SpriteTextures's: pictures that come after the first frame.
+    void awaitMissingPictures() { sprites_.awaitMissingPictures(); }
+    void picturesArrived() { sprites_.picturesArrived(); }
 
 private:
     SDL_Renderer* renderer_;

@@ -317,6 +317,14 @@ bool GameScreen::copyToClipboard(const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+void GameScreen::awaitMissingPictures() {
+    parts_->painter->awaitMissingPictures();
+}
+
+void GameScreen::picturesArrived() {
+    parts_->painter->picturesArrived();
+}
+
 bool GameScreen::textFieldAt(const Engine& engine, float x, float y) const {
     const Parts& p = *parts_;
     int width = 0;

@@ -40,6 +40,10 @@ public:
     void showNotice(const std::string& text);
     // Puts the text on the desktop's clipboard; false when the desktop refuses it.
     bool copyToClipboard(const std::string& text);
+    // In the page, pictures whose files come after the first frame are awaited rather than
+    // refused (SpriteTextures), and read once the page says the files have come.
+    void awaitMissingPictures();
+    void picturesArrived();
     // Whether a pointer going down at the point (in window points) would land on a text
     // field: a page shows a phone's keyboard for it while the touch is still going on.
     bool textFieldAt(const Engine& engine, float x, float y) const;

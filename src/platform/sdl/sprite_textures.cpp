@@ -36,7 +36,9 @@ SDL_Texture* SpriteTextures::texture(const SpriteAsset& sprite, DevLog& log) {
     } else {
         const std::string path = (root_ / sprite.file).string();
         texture = IMG_LoadTexture(renderer_, path.c_str());
-        if (!texture)
+        if (!texture && awaitMissing_ && !std::filesystem::exists(root_ / sprite.file))
+            awaited_.insert(sprite.file);
+        else if (!texture)
             log.error("drawing: cannot read the picture of sprite \"" + sprite.name + "\" at " +
                       path + ": " + IMG_GetError());
         else
@@ -44,6 +46,12 @@ SDL_Texture* SpriteTextures::texture(const SpriteAsset& sprite, DevLog& log) {
     }
     byFile_.emplace(sprite.file, texture);
     return texture;
+}
+
+void SpriteTextures::picturesArrived() {
+    for (const std::string& file : awaited_)
+        byFile_.erase(file);
+    awaited_.clear();
 }
 
 SDL_Texture* SpriteTextures::sized(SDL_Texture* picture, float width, float height) {

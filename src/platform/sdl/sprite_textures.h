@@ -2,6 +2,10 @@
 // The pictures of the asset catalogue as textures of one renderer, read from their PNG
 // files on first use and kept, and copies of them at the sizes and turns they are drawn. A
 // picture that cannot be read is said once in the developer log and drawn as nothing.
+//
+// In the page the pictures that the first frame does not need come after it: there a picture
+// whose file is not there yet is awaited, drawn as nothing without a word, and read once
+// picturesArrived is called.
 
 #include <SDL.h>
 
@@ -28,6 +32,11 @@ public:
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     SDL_Texture* texture(const SpriteAsset& sprite, DevLog& log);
+
+    // A missing picture file is one still on its way, not an error.
+    void awaitMissingPictures() { awaitMissing_ = true; }
+    // Files have come: the awaited pictures are read again when next drawn.
+    void picturesArrived();
 
     // A picture as drawn at width x height pixels (either may be negative, for a mirrored
     // picture): for the software renderer a copy scaled to that size once, as it would
@@ -73,7 +82,9 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path root_;
     bool software_ = false;
+    bool awaitMissing_ = false;
     std::map<std::string, SDL_Texture*, std::less<>> byFile_;  // null: could not be read
+    std::set<std::string> awaited_;                            // of byFile_'s nulls
     std::map<Size, Copy> copies_;
     std::map<Turn, TurnedCopy> turnedCopies_;
     std::set<Turn> turnsSeen_;  // in the frame before and the frame being painted, uncopied

@@ -1,20 +1,26 @@
 // A picture drawn turned frame after frame through its kept copies paints, pixel for pixel,
 // what the renderer paints of it turned on the spot, in the first frame and in those that
 // draw from the turned copy: at any turn, mirrored, tinted, and over the screen's edge, and
-// at quarter turns, which are drawn as they are.
+// at quarter turns, which are drawn as they are. A picture whose file comes later (the
+// page's) is awaited without an error and read once it has come.
 
 #include "platform/sdl/sprite_textures.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/dev_log.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/software_screen.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -121,5 +127,52 @@ INSTANTIATE_TEST_SUITE_P(
                     TurnCase{"MirroredAndTurned", {120, 150}, -52, -47.5f, 212.5f, {1, 1, 1, 0.8f}},
                     TurnCase{"OverTheEdge", {-5.5f, 230.25f}, 64, 64, 17.5f, {1, 1, 1, 1}}),
     [](const testing::TestParamInfo<TurnCase>& param) { return param.param.name; });
+
+// The page's pictures that come after the first frame: until the file is there the picture
+// is drawn as nothing, without an error; once the page says files have come it is read. A
+// window's run, which awaits nothing, says that a missing file cannot be read.
+TEST(SpriteTextures, AwaitsAPictureThatComesLaterAndReadsItOnceItHasCome) {
+    Screen screen;
+    ASSERT_NE(screen.renderer(), nullptr) << SDL_GetError();
+    testing_support::TempDir assets("starhop-sprites");
+    std::filesystem::create_directories(assets.path() / "art");
+    const platform::SpriteAsset later{
+        .name = "later", .file = "art/later.png", .width = 48, .height = 40};
+    platform::DevLog log;
+    log.setEchoToStderr(false);
+    std::vector<std::string> errors;
+    log.setListener([&errors](platform::LogLevel level, std::string_view text) {
+        if (level == platform::LogLevel::Error)
+            errors.emplace_back(text);
+    });
+
+    platform::sdl::SpriteTextures window(screen.renderer(), assets.path());
+    EXPECT_EQ(window.texture(later, log), nullptr);
+    EXPECT_EQ(errors.size(), 1u) << "a missing picture is an error in a window's run";
+
+    errors.clear();
+    platform::sdl::SpriteTextures page(screen.renderer(), assets.path());
+    page.awaitMissingPictures();
+    EXPECT_EQ(page.texture(later, log), nullptr);
+    page.picturesArrived();  // another file came; this one is still on its way
+    EXPECT_EQ(page.texture(later, log), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 100, 50, 255));
+    ASSERT_EQ(IMG_SavePNG(picture, (assets.path() / later.file).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(picture);
+    EXPECT_EQ(page.texture(later, log), nullptr) << "read again before the page said it came";
+    page.picturesArrived();
+    SDL_Texture* arrived = page.texture(later, log);
+    ASSERT_NE(arrived, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(arrived, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 48);
+    EXPECT_EQ(height, 40);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
 }  // namespace
