@@ -226,6 +226,17 @@ class ASmallSweep(unittest.TestCase):
             refused = lab(*SWEEP, *other, "--compare", os.path.join(self.one, "report.json"),
                           "--out", os.path.join(self.dir, "refused"), fails=True)
             self.assertIn("was made with other settings", refused.stderr)
+        # Files that are no reports of this lab, in a folder given as the baseline.
+        for text, said in (("[" * 100000, "is not a report of the lab"),
+                           ('{"sweep": {}}', "is not a report of the lab"),
+                           ('{"sweep": {}, "datasets": [{}], "figures": {}, "batches": '
+                            '[{"first_race": 1, "races": [{"place": 1}]}]}',
+                            "batch 1: not as this lab writes it")):
+            folder = tempfile.mkdtemp(dir=self.dir)
+            with open(os.path.join(folder, "report.json"), "w") as f:
+                f.write(text)
+            self.assertIn(said, lab(*SWEEP, "--compare", folder, "--out",
+                                    os.path.join(self.dir, "refused"), fails=True).stderr)
         self.assertIn("races 20 there, 10 here", lab(
             *SWEEP[:3], "10", "--compare", self.one, "--out", os.path.join(self.dir, "refused"),
             fails=True).stderr)

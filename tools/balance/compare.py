@@ -6,9 +6,6 @@ The baseline is a second data set raced beside the first, or a saved report of t
 sweep (its folder or its report.json), so that it is not raced again.
 """
 
-import json
-import os
-
 import stats
 from figures import bootstrap_seed
 
@@ -33,26 +30,6 @@ _COUNTS = {
 }
 
 SETTINGS = ("levels", "races", "models", "batch", "continues")
-
-
-def saved_report(path):
-    """The report at path (a report's folder or its report.json), or None when path is not
-    one (a data set, say)."""
-    if os.path.isdir(path):
-        if os.path.isfile(os.path.join(path, "scenes.json")):
-            return None
-        path = os.path.join(path, "report.json")
-    if not os.path.isfile(path):
-        return None
-    try:
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-    except (OSError, ValueError) as error:
-        raise SystemExit("balance: --compare %s is not a report of the lab (%s)" % (path, error))
-    if not isinstance(report, dict) or not {"sweep", "datasets", "batches"} <= report.keys():
-        raise SystemExit("balance: --compare %s is not a report of the lab" % path)
-    report["_path"] = path
-    return report
 
 
 def refuse_other_settings(saved, sweep, game):

@@ -120,20 +120,43 @@ def write_json(report, out):
     return path
 
 
-def read_json(path):
-    """A report.json as the lab wrote it, or the lab ends with what is wrong."""
+# What every race of a report holds, for the comparisons and replays that read it back.
+_RACE_KEYS = ("place", "seconds", "coins", "last_chances", "bot_deaths")
+
+
+def read_json(path, what="balance:"):
+    """A report.json as this lab writes it (path: the file or its folder), or the lab ends
+    with what is wrong with it."""
     if os.path.isdir(path):
         path = os.path.join(path, "report.json")
     try:
         with open(path, encoding="utf-8") as f:
             found = json.load(f)
-    except (OSError, ValueError) as error:
-        raise SystemExit("balance: %s is not a report of the lab (%s)" % (path, error))
-    if not isinstance(found, dict) or "batches" not in found or \
-            any("first_race" not in b for b in found["batches"]):
-        raise SystemExit("balance: %s is not a report of this lab (made by an older one?)"
-                         % path)
+    except (OSError, ValueError, RecursionError) as error:
+        raise SystemExit("%s %s is not a report of the lab (%s)" % (what, path, error))
+    if not isinstance(found, dict) or not {"sweep", "datasets", "figures", "batches"} <= \
+            found.keys() or not isinstance(found["batches"], list) or not found["datasets"]:
+        raise SystemExit("%s %s is not a report of the lab" % (what, path))
+    for i, batch in enumerate(found["batches"]):
+        if not isinstance(batch, dict) or "first_race" not in batch or not all(
+                isinstance(r, dict) and all(k in r for k in _RACE_KEYS)
+                for r in batch.get("races", None) or [None]):
+            raise SystemExit("%s %s, batch %d: not as this lab writes it (made by an older "
+                             "one?)" % (what, path, i + 1))
+    found["_path"] = path
     return found
+
+
+def saved_report(path):
+    """The saved report at path (a report's folder or its report.json), or None when path
+    is no report (a data set, say)."""
+    if os.path.isdir(path):
+        if os.path.isfile(os.path.join(path, "scenes.json")):
+            return None
+        path = os.path.join(path, "report.json")
+    if not os.path.isfile(path):
+        return None
+    return read_json(path, "balance: --compare")
 
 
 def _figures_for_plots(report):
