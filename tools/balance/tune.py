@@ -71,11 +71,9 @@ class _Met(Exception):
 
 
 def search(args, out, race):
-    """Searches args.vary's range for args.target; writes tune.json into out.new and
-    returns what it found, as a sentence."""
-    variable, target = args.vary, args.target
-    given = args.assets or os.path.join(os.path.dirname(os.path.dirname(
-        os.path.dirname(os.path.abspath(__file__)))), "assets")
+    """Searches args.vary's range for args.target on the data set args.assets; writes
+    tune.json into out.new and returns what it found, as a sentence."""
+    variable, target, given = args.vary, args.target, args.assets
     try:
         variable.check(given)
     except vary.Refused as refused:
