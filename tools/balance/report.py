@@ -315,9 +315,10 @@ def write_html(report, out, seconds, where):
                     "<td>%s</td>" % ("–" if n is None else n) for n in afford.values())))
     economy_head = "<tr><th>data</th><th>player</th>%s</tr>" % "".join(
         "<th>%s (%d)</th>" % (html.escape(skin), price) for skin, price in first_prices.items())
-    raced = [d["name"] for d in report["datasets"]
-             if any(b["dataset"] == d["name"] for b in report["batches"])]
-    maps = "".join("<figure>%s</figure>" % plots.deaths_map(sets, name) for name in raced[:2])
+    # A comparison's two data sets, a sweep's first and last value.
+    mapped = list(sets)
+    mapped = mapped[:1] + mapped[-1:] if len(mapped) > 1 else mapped
+    maps = "".join("<figure>%s</figure>" % plots.deaths_map(sets, name) for name in mapped)
     page = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Starhop balance</title>
 <style>
