@@ -341,8 +341,8 @@ void Engine::forEachRunningComponent(Step step) {
     }
 }
 
-void Engine::runFrameStep(std::vector<Component*>& takers, void (Component::*step)(),
-                          bool Component::*leftEmpty) {
+template <void (Component::*step)(), bool Component::*leftEmpty>
+void Engine::runFrameStep(std::vector<Component*>& takers) {
     // Components created during the walk join the next one.
     const std::size_t count = takers.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -367,7 +367,9 @@ void Engine::runFirstFrameSteps() {
         if (!component)
             continue;
         if (!component->object_->activeInHierarchy_) {
-            firstFramePending_.push_back(ref);  // waits until its object is active again
+            // Waits until its object is active again; moved, so that no count of the
+            // reference's life changes.
+            firstFramePending_.push_back(std::move(ref));
             continue;
         }
         component->firstFramePending_ = false;
@@ -430,9 +432,9 @@ void Engine::runFrame(double realDelta) {
         frameStartHook_();
     input_.deliver();
     stepPhysics();
-    runFrameStep(frameTakers_, &Component::onFrame, &Component::frameStepEmpty_);
+    runFrameStep<&Component::onFrame, &Component::frameStepEmpty_>(frameTakers_);
     routines_.resumeDue();
-    runFrameStep(lateFrameTakers_, &Component::onLateFrame, &Component::lateFrameStepEmpty_);
+    runFrameStep<&Component::onLateFrame, &Component::lateFrameStepEmpty_>(lateFrameTakers_);
     input_.endFrame();
     if (services_.backend.frame)
         services_.backend.frame->draw(*this);

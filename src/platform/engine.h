@@ -198,8 +198,8 @@ private:
     void forEachRunningComponent(Step step);
     // Runs onFrame or onLateFrame on the components of the list, in creation order; one
     // whose step was left empty leaves the list.
-    void runFrameStep(std::vector<Component*>& takers, void (Component::*step)(),
-                      bool Component::*leftEmpty);
+    template <void (Component::*step)(), bool Component::*leftEmpty>
+    void runFrameStep(std::vector<Component*>& takers);
     void compactComponentLists();
     void finishDestructions();
     void destroyTree(GameObject& object);

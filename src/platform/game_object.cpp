@@ -60,12 +60,8 @@ Vec3 Transform::transformPoint(Vec3 local) const {
     return w.position + scaled;
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+Vec3 Transform::inverseTurnedOrScaled(Vec3 world) const {
     const World& w = this->world();
-    // Most parents neither turn nor scale (an obstacle's group): what the general way below
-    // gives them, bit for bit.
-    if (w.rotationZ == 0 && w.scale == Vec3{1, 1, 1})
-        return world - w.position;
     const Vec3 scale = w.scale;
     const Vec3 v = rotateZ(world - w.position, -w.rotationZ);
     // A scale of 1, nearly always, divides by nothing; a / 1 is a to the bit.

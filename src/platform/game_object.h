@@ -55,7 +55,14 @@ public:
 
     // Local to world, for a point given in this transform's local space.
     Vec3 transformPoint(Vec3 local) const;
-    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        const World& w = this->world();
+        // Most parents neither turn nor scale (an obstacle's group), and every obstacle is
+        // placed through its parent each frame: what the general way gives them, bit for bit.
+        if (w.rotationZ == 0 && w.scale == Vec3{1, 1, 1})
+            return world - w.position;
+        return inverseTurnedOrScaled(world);
+    }
 
 private:
     friend class Engine;
@@ -75,6 +82,7 @@ private:
         return world_;
     }
     void refreshWorld() const;
+    Vec3 inverseTurnedOrScaled(Vec3 world) const;
     // This transform's world values and those of everything beneath it are stale.
     void worldChanged();
 

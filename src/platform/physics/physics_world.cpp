@@ -402,7 +402,8 @@ void PhysicsWorld::remove(ShapeId id) {
 void PhysicsWorld::move(ShapeId id, Vec2 position, float angleRadians) {
     Slot* slot = impl_->find(id);
     assert(slot != nullptr && "move of a removed shape");
-    if (slot == nullptr)
+    // A racer parked on its slot stands where it stood.
+    if (slot == nullptr || (position == slot->position && angleRadians == slot->angle))
         return;
     slot->place(position, angleRadians);
     impl_->memberOf(*slot).centre = slot->centre;

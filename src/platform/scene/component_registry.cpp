@@ -120,9 +120,9 @@ std::string ComponentRegistry::typeName(std::type_index type) const {
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
-const ComponentInfo::Setter* ComponentRegistry::findField(const ComponentInfo& type,
-                                                          std::string_view name) const {
-    const ComponentInfo::Setter* found = nullptr;
+const ComponentInfo::Field* ComponentRegistry::findField(const ComponentInfo& type,
+                                                         std::string_view name) const {
+    const ComponentInfo::Field* found = nullptr;
     forEachInChain(*this, type, [&](const ComponentInfo& info) {
         auto it = info.fields.find(name);
         if (it != info.fields.end())

@@ -56,6 +56,14 @@ struct Operation {
 
 struct ComponentInfo {
     using Setter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+    // A field's value as one component holds it, put into another of the same type.
+    using Copy = std::function<void(Component&)>;
+    struct Field {
+        Setter set;
+        // The field's value of a component, to copy: a build of a file after its first takes
+        // what the first build read, where the value names nothing of the build's own.
+        std::function<Copy(const Component&)> keep;
+    };
     using Check = std::function<Refusal(const Component&)>;
 
     ComponentInfo(std::string n, std::type_index t) : name(std::move(n)), type(t) {}
@@ -65,7 +73,7 @@ struct ComponentInfo {
     bool (*accepts)(const Component&) = nullptr;
     std::function<Component&(GameObject&)> create;  // none for an abstract type
     std::optional<std::type_index> base;            // fields, checks and operations it shares
-    ByName<Setter> fields;
+    ByName<Field> fields;
     std::vector<Check> checks;
     ByName<Operation> operations;
 };
@@ -116,7 +124,7 @@ public:
     std::string typeName(std::type_index type) const;
 
     // These three look through the type and its registered bases.
-    const ComponentInfo::Setter* findField(const ComponentInfo& type, std::string_view name) const;
+    const ComponentInfo::Field* findField(const ComponentInfo& type, std::string_view name) const;
     std::vector<const ComponentInfo::Check*> checksOf(const ComponentInfo& type) const;
     const Operation* findOperation(const ComponentInfo& type, std::string_view name) const;
 
@@ -153,9 +161,14 @@ public:
         [[maybe_unused]] bool added =
             info_.fields
                 .emplace(std::move(name),
-                         [member](Component& c, const nlohmann::json& value, FieldContext& at) {
-                             FieldCodec<M>::read(value, static_cast<T&>(c).*member, at);
-                         })
+                         ComponentInfo::Field{
+                             [member](Component& c, const nlohmann::json& value, FieldContext& at) {
+                                 FieldCodec<M>::read(value, static_cast<T&>(c).*member, at);
+                             },
+                             [member](const Component& from) -> ComponentInfo::Copy {
+                                 return [member, value = static_cast<const T&>(from).*member](
+                                            Component& to) { static_cast<T&>(to).*member = value; };
+                             }})
                 .second;
         assert(added && "a field is registered once");
         return *this;

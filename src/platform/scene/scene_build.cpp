@@ -85,19 +85,30 @@ void SceneBuild::setFields() {
             auto named = at.member(entries[c].type);
             Component& component = *built_.components[object.firstComponent + c];
             ComponentLookup* making = lookups_ ? nullptr : &making_[i][c];
-            std::size_t f = 0;
+            if (!making) {
+                const ComponentLookup& known = (*lookups_)[i][c];
+                std::size_t f = 0;
+                for (const auto& [name, value] : entries[c].fields.items()) {
+                    if (const ComponentInfo::Copy& copy = known.values[f]) {
+                        copy(component);
+                    } else {
+                        auto field = at.member(name);
+                        known.fields[f]->set(component, value, at);
+                    }
+                    ++f;
+                }
+                continue;
+            }
             for (const auto& [name, value] : entries[c].fields.items()) {
                 auto field = at.member(name);
-                const ComponentInfo::Setter* setter = nullptr;
-                if (making) {
-                    setter = types.findField(*making->type, name);
-                    if (!setter)
-                        at.fail("unknown field");
-                    making->setters.push_back(setter);
-                } else {
-                    setter = (*lookups_)[i][c].setters[f++];
-                }
-                (*setter)(component, value, at);
+                const ComponentInfo::Field* found = types.findField(*making->type, name);
+                if (!found)
+                    at.fail("unknown field");
+                making->fields.push_back(found);
+                const std::uint64_t namedBefore = buildNamed_;
+                found->set(component, value, at);
+                making->values.push_back(buildNamed_ == namedBefore ? found->keep(component)
+                                                                    : ComponentInfo::Copy{});
             }
             if (making)
                 making->checks = types.checksOf(*making->type);
@@ -156,6 +167,7 @@ Color SceneBuild::color(std::string_view name, FieldContext& at) {
 }
 
 GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
+    ++buildNamed_;
     const IdPlace* place = document_.findId(id);
     if (!place)
         at.fail("no object with id \"" + std::string(id) + "\" in the file");
@@ -165,6 +177,7 @@ GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
 
 Component& SceneBuild::component(std::string_view id, const ComponentMatch& type,
                                  FieldContext& at) {
+    ++buildNamed_;
     auto wanted = [&] { return registry().typeName(type.type); };
     const IdPlace* place = document_.findId(id);
     if (!place)
@@ -184,6 +197,7 @@ Component& SceneBuild::component(std::string_view id, const ComponentMatch& type
 
 Template SceneBuild::templateNamed(std::string_view name, const ComponentMatch* rootType,
                                    FieldContext& at) {
+    ++buildNamed_;
     return loader_.resolveTemplate(engine_, name, rootType, at);
 }
 

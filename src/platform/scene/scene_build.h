@@ -52,6 +52,8 @@ private:
     // as it goes and handed to the loader when every lookup has been made.
     const DocumentLookups* lookups_ = nullptr;
     DocumentLookups making_;
+    // How many times a field has named an object, a component or a template of the build.
+    std::uint64_t buildNamed_ = 0;
     bool kept_ = false;
 };
 

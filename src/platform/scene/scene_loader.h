@@ -29,10 +29,13 @@
 namespace platform {
 
 // A component of a document as the registry knows it, looked up once per document: its
-// type, the setters of its fields in the file's order, and its checks.
+// type, its fields in the file's order, and its checks; and for each field, unless it names
+// something of the build (an object, a component, a template), the value the first build
+// read, for the builds after it to copy.
 struct ComponentLookup {
     const ComponentInfo* type = nullptr;
-    std::vector<const ComponentInfo::Setter*> setters;
+    std::vector<const ComponentInfo::Field*> fields;
+    std::vector<ComponentInfo::Copy> values;
     std::vector<const ComponentInfo::Check*> checks;
 };
 // By object, then by component, in the file's order.
