@@ -48,6 +48,8 @@ def _level_axis(axes, levels):
         # for 0, next to it).
         ticks = [t for t in ticks if t == -1 or (t % 5 == 0 and (t or -1 not in ticks))]
     axes.set_xticks(ticks, ["lesson" if t == -1 else str(t) for t in ticks])
+    # Room for the side-by-side points of a level at either end, however few the levels.
+    axes.set_xlim(min(_x(levels)) - 0.8, max(_x(levels)) + 0.8)
     axes.set_xlabel("finished races (experience level)")
     axes.grid(True, alpha=0.3)
 
