@@ -55,6 +55,26 @@ TEST_F(Comment, TypedTextShowsInPlaceOfTheHintAndBackspaceTakesLettersAway) {
     EXPECT_TRUE(hint().activeSelf());
 }
 
+TEST_F(Comment, CountsTheLettersTypedAgainstItsLimitAndShowsWhenItIsFull) {
+    platform::InputField& typed = field();
+    ASSERT_NE(typed.counter.get(), nullptr) << "the field shows its limit";
+    const platform::Color normal = typed.counter->color;
+    pressField();
+    run.engine().input().type("Plus rapide");
+    run.frames(1);
+    EXPECT_EQ(typed.counter->text, "11 / " + std::to_string(typed.characterLimit));
+    EXPECT_EQ(typed.counter->color, normal);
+    run.engine().input().type(std::string(static_cast<std::size_t>(typed.characterLimit), 'a'));
+    run.frames(1);
+    EXPECT_EQ(typed.counter->text,
+              std::to_string(typed.characterLimit) + " / " + std::to_string(typed.characterLimit));
+    EXPECT_EQ(typed.counter->color, typed.fullColor) << "full: the refusal shows";
+    run.engine().input().eraseLetter();
+    run.frames(1);
+    EXPECT_EQ(typed.counter->color, normal);
+    EXPECT_TRUE(typed.textComponent->keepEnd) << "a long comment scrolls within its field";
+}
+
 TEST_F(Comment, TakesNoTypingUntilPressedNorAfterAPressElsewhere) {
     run.engine().input().type("lost");
     run.frames(1);

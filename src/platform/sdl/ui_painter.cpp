@@ -111,7 +111,7 @@ void UiPainter::paintImage(const Engine& engine, const UiElement& element, Color
 }
 
 void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
-                          Color tint) {
+                          ElementClip& clip, Color tint) {
     const auto* text = element.object->getComponent<Text>();
     if (!text || text->text.empty())
         return;
@@ -128,7 +128,13 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
     const float h = picture.height * k;
     // A text that stands at the top of its box keeps its first line there, also where the
     // picture comes out taller than the fit measured it.
-    const float middle = text->fromTop ? label.drawn.y + h / 2 : label.drawn.y + label.drawn.h / 2;
+    float middle = text->fromTop ? label.drawn.y + h / 2 : label.drawn.y + label.drawn.h / 2;
+    const bool scrolled = text->keepEnd && h > label.box.h;
+    if (scrolled) {
+        // Its last line at the bottom of the box, the lines before it as far up as they go.
+        middle = label.box.y + label.box.h - h / 2;
+        clip.narrow(wholePixels(label.box));
+    }
     const SDL_FPoint centre{label.drawn.x + label.drawn.w / 2, middle};
     const Color color = times(text->color, tint);
     if (text->outline > 0) {
@@ -149,6 +155,8 @@ void UiPainter::paintText(const Engine& engine, const UiLayout& layout, const Ui
                     {0, 0, 0, color.a * kShadowOpacity});
     }
     drawPicture(renderer_, picture.texture, centre, w, h, 0, color);
+    if (scrolled)
+        clip.restore();
 }
 
 void UiPainter::paintNotice(const Engine& engine, const UiLayout& layout, const std::string& text,
@@ -186,7 +194,7 @@ void UiPainter::paint(const Engine& engine, const UiLayout& layout) {
         if (clip.empty())
             continue;
         paintImage(engine, element, tint, clip);
-        paintText(engine, layout, element, tint);
+        paintText(engine, layout, element, clip, tint);
     }
     texts_.endFrame();
 }

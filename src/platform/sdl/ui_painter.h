@@ -30,7 +30,7 @@ public:
 private:
     void paintImage(const Engine& engine, const UiElement& element, Color tint, ElementClip& clip);
     void paintText(const Engine& engine, const UiLayout& layout, const UiElement& element,
-                   Color tint);
+                   ElementClip& clip, Color tint);
 
     SDL_Renderer* renderer_;
     SpriteTextures& sprites_;

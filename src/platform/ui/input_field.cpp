@@ -65,6 +65,16 @@ void InputField::show() {
         textComponent->text = text_;
     if (placeholder)
         placeholder->setActive(text_.empty());
+    if (Text* count = counter.get()) {
+        if (!counterColorKept_) {
+            counterColor_ = count->color;
+            counterColorKept_ = true;
+        }
+        const std::size_t have = characters(text_);
+        count->text = std::to_string(have) + " / " + std::to_string(characterLimit);
+        const bool full = characterLimit >= 0 && have >= static_cast<std::size_t>(characterLimit);
+        count->color = full ? fullColor : counterColor_;
+    }
 }
 
 }  // namespace platform

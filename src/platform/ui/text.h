@@ -28,6 +28,9 @@ public:
     // shadow): a number that stands on the race itself, where a bright planet may pass
     // behind it, keeps its contrast against anything.
     float outline = 0;
+    // A text that may outgrow its box (what a player types) shows its end, where the typing
+    // goes on, and nothing of it outside the box: it scrolls within.
+    bool keepEnd = false;
     Color outlineColor{0.04f, 0.05f, 0.12f, 1};
 
     int floorSize() const { return minFontSize > 0 ? minFontSize : (fontSize * 3 + 4) / 5; }

@@ -67,6 +67,7 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("margins", &Text::margins)
         .field("fromTop", &Text::fromTop)
         .field("outline", &Text::outline)
+        .field("keepEnd", &Text::keepEnd)
         .field("outlineColor", &Text::outlineColor)
         .check([](const Text& text) -> Refusal {
             // The font is rendered at this size; a screen is about 2000 points high.
@@ -93,6 +94,7 @@ void registerWidgetComponents(ComponentRegistry& registry) {
         .field("textComponent", &InputField::textComponent)
         .field("placeholder", &InputField::placeholder)
         .field("characterLimit", &InputField::characterLimit)
+        .field("counter", &InputField::counter)
         .operation("Clear", &InputField::clear);
     registry.component<ScrollView>("ScrollView")
         .field("content", &ScrollView::content)

@@ -200,6 +200,30 @@ TEST_F(Drawing, TextIsDrawnInTheMiddleOfItsRectangle) {
     EXPECT_GT(lit, 100);
 }
 
+TEST_F(Drawing, ATextThatKeepsItsEndScrollsWithinItsBoxAndShowsNothingOutside) {
+    // Far more words than the box holds, even wrapped at the floor: the last lines show.
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word ";
+    load(R"({"id": "field", "components": [
+                {"type": "RectTransform", "fields": {"size": [800, 400]}},
+                {"type": "Text", "fields": {"text": ")" +
+             words + R"(end", "fontSize": 80, "keepEnd": true}}]})",
+         108, 192);
+    const Picture picture = paint();
+    // The box: 80 by 40 pixels in the middle of the canvas.
+    int lit = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 108; ++x) {
+            if (picture.at(x, y) == kBlack)
+                continue;
+            ++lit;
+            EXPECT_TRUE(x >= 13 && x <= 94 && y >= 75 && y <= 116) << "at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
 TEST_F(Drawing, ANoticeShowsLowOnTheScreenForAFewSeconds) {
     load("", 108, 192);
     canvas->showNotice("No video is ready yet.");
