@@ -17,7 +17,7 @@ platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog
     auto store = platform::browser::LocalStorageStore::open(log);
     if (store)
         return RunStore::of(std::move(*store));
-    return playOnMemoryStore(log, store.error(), false);
+    return playOnMemoryStore(log, store.error(), store_notice::kCannotSave);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

@@ -20,11 +20,19 @@ platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog
         return RunStore::of(std::make_unique<platform::MemoryStore>());
     std::filesystem::path path = options.storePath ? std::filesystem::path(*options.storePath)
                                                    : platform::defaultStorePath();
-    bool inUse = false;
-    auto store = platform::SqliteStore::open(path, log, &inUse);
-    if (store)
-        return RunStore::of(std::move(*store));
-    return playOnMemoryStore(log, store.error(), inUse);
+    platform::SqliteStore::Findings found;
+    auto store = platform::SqliteStore::open(path, log, &found);
+    if (store) {
+        RunStore opened = RunStore::of(std::move(*store));
+        // The developer log has said where the broken file went.
+        if (!found.movedAside.empty())
+            opened.noticeKey = store_notice::kMovedAside;
+        return opened;
+    }
+    return playOnMemoryStore(log, store.error(),
+                             found.inUse   ? store_notice::kInUse
+                             : found.newer ? store_notice::kNewerVersion
+                                           : store_notice::kCannotSave);
 }
 
 RunRecords openRunRecords(const Options& options, platform::DevLog& log) {

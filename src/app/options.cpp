@@ -6,6 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/net/web_config.h"
+#include "platform/outside_limits.h"
 
 namespace starhop::app {
 namespace {
@@ -96,7 +97,7 @@ platform::Loaded<Options> parseOptions(const std::vector<std::string>& args) {
             const platform::Loaded<platform::AdBehaviour> ads =
                 platform::parseAdBehaviour(v, o.ads);
             if (!ads)
-                return fail("--ads " + v + ": " + ads.error());
+                return fail("--ads " + platform::echoed(v) + ": " + ads.error());
             o.ads = *ads;
         } else if (arg == "--races") {
             long races = 0;
@@ -141,11 +142,12 @@ platform::Loaded<Options> parseOptions(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             int number = 0;
             if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), number))
-                return fail(arg + " " + v + ": expected KEY=VALUE with a whole number VALUE");
+                return fail(arg + " " + platform::echoed(v) +
+                            ": expected KEY=VALUE with a whole number VALUE");
             (arg == "--set" ? o.stored : o.storedEachRace).emplace_back(v.substr(0, eq), number);
         } else if (arg == "--lang") {
             if (!value(v) || !platform::isLanguageName(v))
-                return fail("--lang " + v +
+                return fail("--lang " + platform::echoed(v) +
                             ": not a language name (e.g. English, Russian, German)");
             o.language = v;
             languageGiven = true;
@@ -173,7 +175,7 @@ platform::Loaded<Options> parseOptions(const std::vector<std::string>& args) {
                 return fail("--frames needs a positive whole number");
             o.frames = frames;
         } else {
-            return fail("unknown option " + arg + " (see --help)");
+            return fail("unknown option " + platform::echoed(arg) + " (see --help)");
         }
     }
     // The QA runner is deterministic; the window and its screenshots show what the desktop's

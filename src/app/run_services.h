@@ -28,10 +28,19 @@ struct RunRecords {
     std::unique_ptr<platform::CrashReporter> crash;         // none: no crash reports
 };
 
+// The text table's keys of what the player is told, once, about the store of the run.
+namespace store_notice {
+inline constexpr const char* kInUse = "StoreInUse";  // another copy of the game holds it
+inline constexpr const char* kCannotSave = "StoreCannotSave";
+inline constexpr const char* kNewerVersion = "StoreFromNewerVersion";
+inline constexpr const char* kMovedAside = "StoreMovedAside";  // broken, kept, started afresh
+}  // namespace store_notice
+
 // The run's settings store, and what the player is to be told about it.
 struct RunStore {
     std::unique_ptr<platform::SettingsStore> store;
-    std::string notice;  // for the player, once: the run plays on a memory store instead
+    // For the player, once, in their language: the key of a store_notice text, or empty.
+    std::string noticeKey;
 
     static RunStore of(std::unique_ptr<platform::SettingsStore> store) {
         RunStore opened;
@@ -42,12 +51,14 @@ struct RunStore {
 
 // The store that the options name, or the player's own; refused when the options ask for a
 // store that this platform has not. One that cannot be used (or that another copy of the
-// game holds) is left untouched: the run then plays on a memory store, the developer log
-// says why and the notice tells the player that nothing will be kept.
+// game holds, or a newer version of the game wrote) is left untouched: the run then plays
+// on a memory store, the developer log says why and the notice tells the player that
+// nothing will be kept. A broken one that was moved aside is told of too.
 platform::Loaded<RunStore> openRunStore(const Options& options, platform::DevLog& log);
 
-// The run's store when its own cannot be used, `why` being the store's message.
-RunStore playOnMemoryStore(platform::DevLog& log, const std::string& why, bool inUse);
+// The run's store when its own cannot be used, `why` being the store's message and
+// `noticeKey` what the player is told.
+RunStore playOnMemoryStore(platform::DevLog& log, const std::string& why, const char* noticeKey);
 
 // Where events and crash reports go; a run on a memory store leaves nothing behind.
 RunRecords openRunRecords(const Options& options, platform::DevLog& log);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/outside_limits.h"
+
 namespace starhop::app {
 
 platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
@@ -11,6 +13,9 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
     auto fail = [&](std::size_t index, const std::string& why) {
         return platform::Refused{fileName + ": action " + std::to_string(index) + ": " + why};
     };
+    // "arg" is copied out of the document, which must not nest deep enough to overflow.
+    if (const std::optional<std::string> fault = platform::jsonNestingFault(text))
+        return platform::Refused{fileName + ": " + *fault};
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded())
         return platform::Refused{fileName + ": not valid JSON"};
@@ -43,7 +48,7 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
                 action.kind = ScriptAction::Kind::Press;
                 action.target = value.get<std::string>();
                 if (!names.isHandler(action.target))
-                    return fail(i, "unknown handler \"" + action.target + "\"");
+                    return fail(i, "unknown handler " + platform::echoedInQuotes(action.target));
                 if (item.contains("arg"))
                     action.arg = item["arg"];
             } else if (key == "toggle") {
@@ -52,7 +57,7 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
                 action.kind = ScriptAction::Kind::Toggle;
                 action.target = value.get<std::string>();
                 if (!names.isToggle(action.target))
-                    return fail(i, "unknown toggle \"" + action.target + "\"");
+                    return fail(i, "unknown toggle " + platform::echoedInQuotes(action.target));
                 if (!item.contains("on") || !item["on"].is_boolean())
                     return fail(i, "\"toggle\" needs \"on\": true or false");
                 action.on = item["on"].get<bool>();
@@ -70,7 +75,7 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
                     return fail(i, "\"quit\" takes true");
                 action.kind = ScriptAction::Kind::Quit;
             } else {
-                return fail(i, "unknown action \"" + key + "\"");
+                return fail(i, "unknown action " + platform::echoedInQuotes(key));
             }
         }
         if (kinds != 1)

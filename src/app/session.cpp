@@ -12,6 +12,7 @@
 #include "app/script_player.h"
 #include "app/trace_file.h"
 #include "challenge/challenge.h"
+#include "localization/localization_manager.h"
 #include "localization/localizator.h"
 #include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
@@ -52,7 +53,7 @@ struct Session::Parts {
     Options options;
     platform::DevLog log;
     std::unique_ptr<platform::SettingsStore> store;
-    std::string storeNotice;
+    std::string storeNoticeKey;
     std::unique_ptr<TraceFile> trace;
     platform::ComponentRegistry registry;
     std::vector<ScriptAction> actions;
@@ -83,7 +84,7 @@ bool Session::Parts::prepare(const RunScreen& screen) {
         return false;
     }
     store = std::move(runStore->store);
-    storeNotice = std::move(runStore->notice);
+    storeNoticeKey = std::move(runStore->noticeKey);
 
     if (options.tracePath) {
         trace = std::make_unique<TraceFile>(*options.tracePath);
@@ -143,7 +144,8 @@ bool Session::Parts::prepare(const RunScreen& screen) {
 //     value from its default (so nothing of the game may be set before it).
 //  2. The --set values are stored, over what the store held.
 //  3. The privacy consent is read from the store, --set values included.
-//  4. The scene list is read, and the text table (locales.json).
+//  4. The scene list is read, and the text table (locales.json); then the player is told,
+//     in their language, what became of the store, when there is something to tell.
 //  5. The sound: the backend's output plays from here on; without one the run says that
 //     it plays silent.
 //  6. The script and autoplay are put on the frame's start, and scene 0 is loaded.
@@ -172,8 +174,6 @@ int Session::Parts::start(const RunScreen& screen) {
             showNotice(text);
     };
     device.copyToClipboard = screen.copyToClipboard;
-    if (!storeNotice.empty())
-        engine->device().toast(storeNotice);
 
     for (const auto& [key, value] : options.stored)
         store->setInt(key, value);
@@ -196,6 +196,10 @@ int Session::Parts::start(const RunScreen& screen) {
             return 2;
         }
         Localizator::ReadAtProgramStart(platform::assetsDirectory() / "locales.json");
+        // Before the first scene, in the device's language, which the scene's texts take too.
+        if (!storeNoticeKey.empty())
+            engine->device().toast(Localizator::GetTextValue(
+                storeNoticeKey, languageCodeOfDevice(engine->device().language())));
         if (options.raceCode)
             Challenge::Offer(*options.raceCode);
 

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/outside_limits.h"
+
 namespace starhop::app {
 namespace {
 
@@ -37,7 +39,7 @@ platform::Loaded<TapperChoice> parseTapper(std::string_view text) {
     const std::vector<std::string_view> parts = splitAtColons(text);
     const std::string_view kind = parts.front();
     auto fail = [&](const std::string& why) {
-        return platform::Refused{"--tapper " + std::string(text) + ": " + why};
+        return platform::Refused{"--tapper " + platform::echoed(text) + ": " + why};
     };
     std::size_t most = 1;
     if (kind == "careful") {

@@ -197,15 +197,4 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
-    std::size_t begun = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        // Every byte but a continuation byte (10xxxxxx) begins a character.
-        const bool begins = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
-        if (begins && begun++ == count)
-            return utf8.substr(0, i);
-    }
-    return utf8;
-}
-
 }  // namespace starhop

@@ -18,8 +18,4 @@ std::string toUpperCase(std::string_view utf8);
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
 
-// The first `count` characters (code points) of the text, cut where a character begins;
-// the whole text when it is no longer.
-std::string_view firstCharacters(std::string_view utf8, std::size_t count);
-
 }  // namespace starhop

@@ -7,6 +7,7 @@
 #include "platform/net/wait_request.h"
 #include "platform/net/web_address.h"
 #include "platform/net/web_service.h"
+#include "platform/outside_limits.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "services/anal_helper.h"
@@ -182,21 +183,28 @@ platform::Routine PrivacyPolicy::LoadPrivacyPolicyText() {
             log.error("privacy: " + platform::shownAddress(url) + ": " + request->error());
         } else {
             log.info("privacy: " + platform::shownAddress(url));
-            log.info(request->text());
+            log.info(platform::echoed(request->text()));
             nlohmann::json answer;
             bool parsed = true;
-            try {
-                answer = nlohmann::json::parse(request->text());
-            } catch (const nlohmann::json::exception& error) {
-                log.error(std::string("privacy: the answer is not JSON: ") + error.what());
+            if (const std::optional<std::string> fault =
+                    platform::jsonNestingFault(request->text())) {
+                log.error("privacy: the answer of " + platform::shownAddress(url) + " is " +
+                          *fault);
                 parsed = false;
+            } else {
+                try {
+                    answer = nlohmann::json::parse(request->text());
+                } catch (const nlohmann::json::exception& error) {
+                    log.error(std::string("privacy: the answer is not JSON: ") + error.what());
+                    parsed = false;
+                }
             }
             if (parsed) {
                 const auto privacy = answer.is_object() ? answer.find("privacy") : answer.end();
                 dataPrivacyPolicy = privacy != answer.end() && privacy->is_string()
                                         ? privacy->get<std::string>()
                                         : std::string();
-                log.info(dataPrivacyPolicy.get());
+                log.info(platform::echoed(dataPrivacyPolicy.get()));
                 if (!dataPrivacyPolicy->empty()) {
                     PrivacyPolicyTxt->text = dataPrivacyPolicy;
                     EnableMainObjects(true);

@@ -9,6 +9,7 @@
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/outside_limits.h"
 #include "platform/scene/assets.h"
 #include "platform/text_file.h"
 #include "platform/ui/text.h"
@@ -39,6 +40,8 @@ Table read(platform::DevLog& log) {
         platform::readTextFile(platform::assetsDirectory() / kFile);
     if (!content)
         return fail(content.error());
+    if (const std::optional<std::string> fault = platform::jsonNestingFault(*content))
+        return fail(*fault);
     const nlohmann::json document = nlohmann::json::parse(*content, nullptr, false);
     if (document.is_discarded())
         return fail("not valid JSON");

@@ -9,13 +9,17 @@
 #include "platform/net/links.h"
 #include "platform/net/wait_request.h"
 #include "platform/net/web_service.h"
+#include "platform/outside_limits.h"
 
 namespace starhop {
 namespace {
 
 constexpr std::size_t kLongestCaption = 200;  // characters
 
+// Discarded when the answer is not JSON, or nests too deep to be an offer.
 nlohmann::json parseOffer(const std::string& text) {
+    if (platform::jsonNestingFault(text))
+        return nlohmann::json(nlohmann::json::value_t::discarded);
     return nlohmann::json::parse(text, nullptr, false);
 }
 
@@ -47,7 +51,7 @@ void BrivaneAdsUI::SetData() {
     // A start screen shows a line or two; laying out a caption of a whole answer would
     // hold the window still for seconds.
     const std::string caption = textMember(offer, "caption").value_or("");
-    Name->text = firstCharacters(caption, kLongestCaption);
+    Name->text = platform::firstCharacters(caption, kLongestCaption);
     URL = textMember(offer, "url");
     startRoutine(LoadImage(textMember(offer, "image").value_or("")));
 }
@@ -61,6 +65,11 @@ void BrivaneAdsUI::OnClick_BrivaneLink() {
 platform::Routine BrivaneAdsUI::GetData() {
     while (dataWWW->empty())
         co_await platform::NextFrame{};
+    if (const std::optional<std::string> fault = platform::jsonNestingFault(dataWWW.get())) {
+        platform::engine().log().error("cross-promotion: the offer's answer is " + *fault +
+                                       "; nothing is shown");
+        co_return;
+    }
     if (parseOffer(dataWWW).is_discarded()) {
         platform::engine().log().error("cross-promotion: the offer is not JSON; nothing is shown");
         co_return;

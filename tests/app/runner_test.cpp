@@ -1,6 +1,7 @@
 // The runner as QA uses it: the real program, its exit codes, its messages and its trace.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -276,6 +278,137 @@ TEST_F(Runner, RefusesBadInputWithAMessageAndNoRun) {
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("race.json"), std::string::npos) << broken.err;
     EXPECT_NE(broken.err.find("Nope"), std::string::npos) << broken.err;
+}
+
+std::string nested(int depth, const std::string& inside = "0") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inside +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct DeepFile {
+    const char* name;
+    const char* file;  // under the assets, or "script.json" for the runner's script
+    std::string text;
+    int exitCode;
+    const char* says = "nested deeper than 100";
+};
+
+// Nesting far past any honest file overflowed the stack in the first recursive walk of the
+// document (a copy during the scene build): each reader refuses it first, naming the file.
+TEST_F(Runner, EveryReaderRefusesNestingTooDeepWithAMessageNamingTheFile) {
+    const std::string deepValue = nested(50000);
+    const DeepFile cases[] = {
+        {"Scene", "scenes/race.json",
+         R"({"objects": [{"id": "x", "components": [{"type": "Text", "text": )" + deepValue +
+             "}]}]}",
+         1},
+        {"Template", "templates/point.json",
+         R"({"objects": [{"id": "p", "name": )" + deepValue + "}]}", 1},
+        {"AdsConfiguration", "ads.json", nested(100000), 1},
+        {"WebConfiguration", "web.json", nested(100000), 2},
+        // Read as a stream, it refuses any list where a text belongs, however deep.
+        {"Locales", "locales.json", R"({"en": )" + deepValue + "}", 0,
+         R"("en": expected an object of texts, got a list)"},
+        {"PrivacyTexts", "privacy_texts.json", R"({"en": )" + deepValue + "}", 0},
+        {"Script", "script.json",
+         R"([{"at": 0, "press": "GameController.StartGame", "arg": )" + deepValue + "}]", 2},
+    };
+    for (const DeepFile& c : cases) {
+        const fs::path assets = dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(STARHOP_ASSETS_DIR, assets, fs::copy_options::recursive);
+        std::string args = "--headless --memory-store --set saveKey=1 --frames 3 --trace -";
+        if (std::string_view(c.file) == "script.json")
+            args += " --script " + write("script.json", c.text).string();
+        else
+            write("assets/" + std::string(c.file), c.text);
+        Result r = runStarhop(args, "STARHOP_ASSETS_DIR=" + assets.string());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.substr(0, 2000);
+        const std::string file = fs::path(c.file).filename().string();
+        EXPECT_NE(r.err.find(file + ": " + c.says), std::string::npos)
+            << c.name << ": " << r.err.substr(0, 2000);
+        EXPECT_LT(r.err.size(), 20000u) << c.name << ": the message repeats no deep value";
+    }
+}
+
+TEST_F(Runner, ARefusalRepeatsNoMoreThanTheBeginningOfAHugeValue) {
+    // As long as one word of a command line may be; the script's name a megabyte.
+    const std::string huge(100000, 'H');
+    fs::path script =
+        write("script.json", R"([{"at": 0, "press": ")" + std::string(1 << 20, 'H') + R"("}])");
+    const BadRun cases[] = {
+        {"handler", "--headless --memory-store --script " + script.string(), 2,
+         "unknown handler \"HHHH"},
+        {"option", "--headless --memory-store --lang " + huge, 2, "--lang HHHH"},
+        {"ads", "--headless --memory-store --ads " + huge, 2, "--ads HHHH"},
+    };
+    for (const BadRun& c : cases) {
+        Result r = runStarhop(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos)
+            << c.name << ": " << r.err.substr(0, 500);
+        EXPECT_NE(r.err.find(std::string(200, 'H') + "…"), std::string::npos) << c.name;
+        EXPECT_LT(r.err.size(), 2000u) << c.name;
+    }
+}
+
+// The player's own store, broken or written by a newer version of the game: the notice
+// tells once, in the player's language, what became of it; the log names the kept copy.
+TEST_F(Runner, APlayerIsToldOnceInTheirLanguageWhatBecameOfTheirStore) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string language;
+        std::string key;  // of the notice's text
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"BrokenInRussian", "coins=100\n", "Russian", "StoreMovedAside", true},
+        {"BrokenInJapanese", std::string(3000, '\x7f'), "Japanese", "StoreMovedAside", true},
+        {"NewerInGerman", "", "German", "StoreFromNewerVersion", false},
+    };
+    const nlohmann::json locales = nlohmann::json::parse(
+        testing_support::readBytes(fs::path(STARHOP_ASSETS_DIR) / "locales.json"));
+    const std::map<std::string, std::string> codes = {
+        {"Russian", "ru"}, {"Japanese", "ja"}, {"German", "de"}};
+    for (const Case& c : cases) {
+        const fs::path store = dir / (std::string(c.name) + ".sqlite");
+        if (c.bytes.empty()) {
+            Result made = runStarhop("--headless --frames 1 --set CoinCountSaveKey=90 --store " +
+                                     store.string());
+            ASSERT_EQ(made.exitCode, 0) << made.err;
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        } else {
+            write(store.filename().string(), c.bytes);
+        }
+        const std::string before = testing_support::readBytes(store);
+        Result r = runStarhop("--headless --frames 5 --trace - --lang " + c.language + " --store " +
+                              store.string());
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const auto toasts = r.events("toast");
+        ASSERT_EQ(toasts.size(), 1u) << c.name << ": " << r.out.substr(0, 2000);
+        EXPECT_EQ(toasts[0]["text"], locales[codes.at(c.language)][c.key]) << c.name;
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with(store.filename().string() +
+                                                             ".broken-"))
+                aside.push_back(entry.path());
+        if (c.keptAside) {
+            ASSERT_EQ(aside.size(), 1u) << c.name;
+            EXPECT_EQ(testing_support::readBytes(aside[0]), before) << c.name;
+            EXPECT_NE(r.err.find(aside[0].string()), std::string::npos)
+                << c.name << ": the log says where the copy is: " << r.err;
+        } else {
+            EXPECT_TRUE(aside.empty()) << c.name;
+            EXPECT_EQ(testing_support::readBytes(store), before)
+                << c.name << ": a newer version's store is left as it is";
+        }
+    }
 }
 
 }  // namespace

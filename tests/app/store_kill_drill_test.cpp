@@ -5,6 +5,12 @@
 // shows them frame by frame: never coins charged without the skin, never a finish counted
 // without its coins, never a value going back. STARHOP_KILL_TRIALS sets the number of
 // kills (scripts/kill-drill runs a thousand), five runs at a time.
+//
+// Two copies started at once on one file through two paths to it (a symbolic link, a hard
+// link): the second to come must be refused and play on a memory store, so that the file
+// ends as one whole run, or as two whole runs one after the other when the first had ended
+// before the second began; never with the progress of one copy lost. A tenth as many
+// trials as kills.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -116,6 +122,12 @@ protected:
     // A run of the script on a fresh copy of the seed store; the caller waits for it.
     pid_t start(const fs::path& store, const std::string& trace) {
         fs::copy_file(seed_, store, fs::copy_options::overwrite_existing);
+        return run(store, trace);
+    }
+
+    // A run of the script on the store as it stands, with more options after the others.
+    pid_t run(const fs::path& store, const std::string& trace,
+              const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {STARHOP_BIN,
                                          "--headless",
                                          "--store",
@@ -129,6 +141,7 @@ protected:
                                          (dir_.path() / "script.json").string(),
                                          "--trace",
                                          trace};
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         argv.reserve(args.size() + 1);
         for (std::string& arg : args)
@@ -236,6 +249,70 @@ TEST_F(StoreKillDrill, AKilledRunLeavesAWholeStateFromBeforeOrAfterEachAction) {
     }
     std::cout << "[ drill    ] " << count << " kills, " << failures << " failures, "
               << reached.size() << " of " << states.size() << " states met\n";
+    EXPECT_EQ(failures, 0);
+}
+
+// Whether the run's trace tells that it found the store in use.
+bool wasRefused(const fs::path& trace) {
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"ev\":\"toast\"") != std::string::npos &&
+            line.find("already running") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(StoreKillDrill, TwoCopiesThroughTwoPathsToOneFileNeverBothWriteIt) {
+    const auto waitFor = [](pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    // A copy refused the file plays on a memory store: with the policy accepted there too,
+    // its races end as the other's do (the value stored is the seed's own).
+    const std::vector<std::string> accepted = {"--set", "PrivacyAgree_SaveKey=1"};
+    // What one whole run leaves, and two whole runs one after the other.
+    const fs::path reference = dir_.path() / "reference.sqlite";
+    fs::copy_file(seed_, reference, fs::copy_options::overwrite_existing);
+    std::string integrity;
+    ASSERT_TRUE(waitFor(run(reference, "/dev/null", accepted)));
+    const State oneRun = readStore(reference, &integrity);
+    ASSERT_TRUE(waitFor(run(reference, "/dev/null", accepted)));
+    const State twoRuns = readStore(reference, &integrity);
+    ASSERT_NE(oneRun, twoRuns);
+
+    const int count = std::max(2, trials() / 10);
+    int failures = 0;
+    int refusals = 0;
+    for (int trial = 0; trial < count; ++trial) {
+        const fs::path store = dir_.path() / "linked.sqlite";
+        const fs::path link = dir_.path() / "other-path.sqlite";
+        fs::remove(link);
+        fs::copy_file(seed_, store, fs::copy_options::overwrite_existing);
+        const bool symbolic = trial % 2 == 0;
+        if (symbolic)
+            fs::create_symlink(store, link);
+        else
+            fs::create_hard_link(store, link);
+        const fs::path firstTrace = dir_.path() / "first.jsonl";
+        const fs::path secondTrace = dir_.path() / "second.jsonl";
+        const pid_t first = run(store, firstTrace.string(), accepted);
+        const pid_t second = run(link, secondTrace.string(), accepted);
+        const bool ended = waitFor(first) && waitFor(second);
+        const int refused = int(wasRefused(firstTrace)) + int(wasRefused(secondTrace));
+        refusals += refused;
+        const State found = readStore(store, &integrity);
+        const bool whole = refused == 1 ? found == oneRun : refused == 0 && found == twoRuns;
+        if (!ended || integrity != "ok" || !whole) {
+            if (++failures <= 3)
+                ADD_FAILURE() << "trial " << trial
+                              << (symbolic ? " (symbolic link)" : " (hard link)") << ": " << refused
+                              << " refused, integrity " << integrity << ", state "
+                              << describe(found);
+        }
+    }
+    std::cout << "[ drill    ] " << count << " pairs through links, " << failures << " failures, "
+              << refusals << " second copies refused\n";
     EXPECT_EQ(failures, 0);
 }
 

@@ -2,6 +2,7 @@
 // that has a capital gets it, scripts without case and broken bytes come out safe.
 
 #include "localization/unicode_text.h"
+#include "platform/outside_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ struct Cut {
 class FirstCharacters : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(FirstCharacters, CutsWhereACharacterBegins) {
-    EXPECT_EQ(starhop::firstCharacters(GetParam().text, GetParam().count), GetParam().kept);
+    EXPECT_EQ(platform::firstCharacters(GetParam().text, GetParam().count), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(

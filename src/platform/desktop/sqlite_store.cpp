@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCreateTable = "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER)";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -92,29 +93,26 @@ const char* kindOf(mode_t mode) {
     return "no regular file";
 }
 
-fs::path lockFileOf(const fs::path& file) {
-    fs::path lock = file;
-    lock += ".lock";
-    return lock;
-}
-
-// The descriptor of the held lock, or -1 with the reason; *held tells that another process
-// has it. The lock file stays: removing it would let two processes lock two different files.
+// The descriptor of the held lock on the store's file, made empty when it is missing (SQLite
+// takes an empty file for a new database), or -1 with the reason; *held tells that another
+// process has it. The lock is on the file, not on its name: a symbolic or a hard link to it
+// meets the same lock. flock's locks belong to the open file and never meet the POSIX
+// locks that SQLite takes on the same file; the descriptor stays open until the
+// connection is closed, because closing one would drop those.
 int takeLock(const fs::path& file, bool* held, std::string* why) {
-    const fs::path lockFile = lockFileOf(file);
     // Not inherited by programs the game starts (a browser for a link), which would keep
     // the store locked after the game has ended.
-    const int descriptor = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        *why = "cannot make its lock file " + inQuotes(lockFile) + ": " + std::strerror(errno);
+        *why = std::string("cannot open it to lock it: ") + std::strerror(errno);
         return -1;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int errorNumber = errno;
         ::close(descriptor);
         *held = errorNumber == EWOULDBLOCK;
-        *why = *held ? "another copy of the game is using it (" + inQuotes(lockFile) + " is locked)"
-                     : "cannot lock " + inQuotes(lockFile) + ": " + std::strerror(errorNumber);
+        *why = *held ? std::string("another copy of the game is using it (the file is locked)")
+                     : std::string("cannot lock it: ") + std::strerror(errorNumber);
         return -1;
     }
     return descriptor;
@@ -187,10 +185,10 @@ SqliteStore::OwnerLock::~OwnerLock() {
 }
 
 Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, DevLog& log,
-                                                         bool* inUse) {
-    if (inUse != nullptr) {
-        *inUse = false;
-    }
+                                                         Findings* found) {
+    Findings ignored;
+    Findings& findings = found != nullptr ? *found : ignored;
+    findings = {};
     if (file.empty()) {
         return Refused{
             "settings store: no path for the settings file (neither XDG_DATA_HOME nor "
@@ -222,9 +220,7 @@ Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, D
     std::string why;
     OwnerLock lock(takeLock(file, &held, &why));
     if (!lock.held()) {
-        if (inUse != nullptr) {
-            *inUse = held;
-        }
+        findings.inUse = held;
         return Refused{"settings store: cannot use " + inQuotes(file) + ": " + why +
                        "; the file is left as it is"};
     }
@@ -243,8 +239,21 @@ Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, D
         }
         log.error("settings store: " + inQuotes(file) + " is not a usable store (" + reason +
                   "); moved it to " + inQuotes(movedTo) + " and started empty");
+        findings.movedAside = movedTo;
+        // The lock held is on the file now moved; the new one at the path is locked afresh.
+        lock = OwnerLock(takeLock(file, &held, &why));
+        if (!lock.held()) {
+            findings.inUse = held;
+            return Refused{"settings store: cannot use " + inQuotes(file) + ": " + why +
+                           "; the file is left as it is"};
+        }
         store.reset(new SqliteStore(file, log));
         outcome = store->connect(&reason);
+    }
+    if (outcome == Outcome::Newer) {
+        findings.newer = true;
+        return Refused{"settings store: " + inQuotes(file) + " " + reason +
+                       "; the file is left as it is"};
     }
     if (outcome != Outcome::Ready) {
         return Refused{"settings store: cannot use " + inQuotes(file) + ": " + reason +
@@ -296,8 +305,14 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
         return Outcome::Unusable;
     }
 
+    if (const Outcome version = checkVersion(reason); version != Outcome::Ready) {
+        return version;
+    }
     if (const Outcome schema = checkSchema(reason); schema != Outcome::Ready) {
         return schema;
+    }
+    if (const Outcome updated = bringUpToDate(reason); updated != Outcome::Ready) {
+        return updated;
     }
     if (const Outcome writable = checkWritable(reason); writable != Outcome::Ready) {
         return writable;
@@ -338,6 +353,29 @@ SqliteStore::Outcome SqliteStore::failure(int code, std::string* reason) const {
     return fileIsBroken(code) ? Outcome::BrokenFile : Outcome::Unusable;
 }
 
+// A layout version this build does not know is a later build's: its meaning may have
+// changed, so nothing of it is read or written.
+SqliteStore::Outcome SqliteStore::checkVersion(std::string* reason) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA user_version", -1, &raw, nullptr);
+    Statement version(raw);
+    if (rc != SQLITE_OK) {
+        return failure(rc, reason);
+    }
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) {
+        return failure(rc, reason);
+    }
+    version_ = sqlite3_column_int(raw, 0);
+    if (version_ < 0 || version_ > kSchemaVersion) {
+        *reason = "was written by a newer version of the game (its layout is version " +
+                  std::to_string(version_) + ", this one knows up to " +
+                  std::to_string(kSchemaVersion) + ")";
+        return Outcome::Newer;
+    }
+    return Outcome::Ready;
+}
+
 SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA table_info(settings)", -1, &raw, nullptr);
@@ -345,24 +383,31 @@ SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
     }
-    // Result columns of table_info: cid, name, type, notnull, dflt_value, pk.
+    // Result columns of table_info: cid, name, type, notnull, dflt_value, pk. Columns beside
+    // key and value are a later version's; the key must be the whole primary key, which
+    // every write's upsert relies on.
     int count = 0;
-    bool shaped = true;
+    bool key = false;
+    bool value = false;
+    bool otherKey = false;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        ++count;
         const auto* name = sqlite3_column_text(raw, 1);
         const auto* type = sqlite3_column_text(raw, 2);
         const int primaryKey = sqlite3_column_int(raw, 5);
-        const bool expected =
-            count == 0 ? sameWord(name, "key") && sameWord(type, "TEXT") && primaryKey == 1
-                       : sameWord(name, "value") && sameWord(type, "INTEGER") && primaryKey == 0;
-        shaped = shaped && count < 2 && expected;
-        ++count;
+        if (sameWord(name, "key")) {
+            key = sameWord(type, "TEXT") && primaryKey == 1;
+        } else if (sameWord(name, "value")) {
+            value = sameWord(type, "INTEGER") && primaryKey == 0;
+        } else {
+            otherKey = otherKey || primaryKey != 0;
+        }
     }
     if (rc != SQLITE_DONE) {
         return failure(rc, reason);
     }
     if (count > 0) {
-        if (!shaped || count != 2) {
+        if (!key || !value || otherKey) {
             *reason = "its settings table is not (key TEXT PRIMARY KEY, value INTEGER)";
             return Outcome::BrokenFile;
         }
@@ -384,9 +429,29 @@ SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
         *reason = "it holds other tables but no settings table";
         return Outcome::BrokenFile;
     }
-    tables.reset();
-    rc = sqlite3_exec(db_.get(), kCreateTable, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? Outcome::Ready : failure(rc, reason);
+    return Outcome::Ready;
+}
+
+// A new file gets the table, an older layout today's version, in one transaction: a store
+// cut off halfway by a kill or a full disk is still the store it was.
+SqliteStore::Outcome SqliteStore::bringUpToDate(std::string* reason) {
+    if (version_ == kSchemaVersion) {
+        return Outcome::Ready;
+    }
+    // Version 0 is today's layout without its version: the table alone is to be made for
+    // a new file.
+    const std::string steps = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                              "; COMMIT";
+    if (!execute(steps.c_str(), reason)) {
+        if (sqlite3_get_autocommit(db_.get()) == 0) {
+            std::string ignored;
+            execute("ROLLBACK", &ignored);
+        }
+        return Outcome::Unusable;
+    }
+    version_ = kSchemaVersion;
+    return Outcome::Ready;
 }
 
 SqliteStore::Outcome SqliteStore::loadValues(std::string* reason) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/outside_limits.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
 #include "platform/text_file.h"
@@ -68,7 +69,8 @@ std::vector<std::string> readNameList(const nlohmann::json& list, FieldContext& 
         if (!isSafeName(names[i]))
             at.fail(expected(std::string("a ") + what + " name", names[i]));
         if (!seen.insert(names[i]).second)
-            at.fail("the " + std::string(what) + " \"" + names[i] + "\" is listed twice");
+            at.fail("the " + std::string(what) + " " + platform::quoted(names[i]) +
+                    " is listed twice");
     }
     return names;
 }
@@ -98,6 +100,9 @@ std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool
         const std::string more = text.error() == "missing" ? "" : " (" + text.error() + ")";
         throw SceneError(displayName(relative) + ": the file is missing or cannot be read" + more);
     }
+    // Before the parse: every later walk of the document (a copy, a scene build) recurses.
+    if (const std::optional<std::string> fault = jsonNestingFault(*text))
+        throw SceneError(displayName(relative) + ": " + *fault);
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
@@ -113,7 +118,7 @@ void Assets::loadSprites() {
         FieldContext top(displayName(file) + ": ");
         requireObject(*catalogue, top, "an object of sprites by name");
         for (const auto& [name, entry] : catalogue->items()) {
-            FieldContext at(displayName(file) + ": sprite \"" + name + "\", ");
+            FieldContext at(displayName(file) + ": sprite " + platform::quoted(name) + ", ");
             requireObject(entry, at, "an object with \"size\"");
             refuseKeysBut(entry, {"file", "size", "pixelsPerUnit"}, at);
             SpriteAsset sprite{.name = name, .file = readOptionalFile(entry, at)};
@@ -148,7 +153,7 @@ void Assets::loadSounds() {
         FieldContext top(displayName(file) + ": ");
         requireObject(*catalogue, top, "an object of sounds by name");
         for (const auto& [name, entry] : catalogue->items()) {
-            FieldContext at(displayName(file) + ": sound \"" + name + "\", ");
+            FieldContext at(displayName(file) + ": sound " + platform::quoted(name) + ", ");
             requireObject(entry, at, "an object with \"file\"");
             refuseKeysBut(entry, {"file"}, at);
             sounds.emplace(name, SoundAsset{.name = name, .file = readOptionalFile(entry, at)});
@@ -164,7 +169,7 @@ void Assets::loadColors() {
         FieldContext top(displayName(file) + ": ");
         requireObject(*catalogue, top, "an object of colours by name");
         for (const auto& [name, entry] : catalogue->items()) {
-            FieldContext at(displayName(file) + ": colour \"" + name + "\"");
+            FieldContext at(displayName(file) + ": colour " + platform::quoted(name));
             // A catalogue colour is spelled out; one colour naming another would be a loop.
             if (!entry.is_array())
                 at.fail(expected("[r, g, b, a] from 0 to 1", entry));
@@ -200,14 +205,14 @@ std::optional<Color> Assets::findColor(std::string_view name) {
 Sprite Assets::sprite(std::string_view name) {
     const SpriteAsset* found = findSprite(name);
     if (!found)
-        throw SceneError(displayName("sprites.json") + ": no sprite \"" + std::string(name) + "\"");
+        throw SceneError(displayName("sprites.json") + ": no sprite " + platform::quoted(name));
     return Sprite(found);
 }
 
 Sound Assets::sound(std::string_view name) {
     const SoundAsset* found = findSound(name);
     if (!found)
-        throw SceneError(displayName("sounds.json") + ": no sound \"" + std::string(name) + "\"");
+        throw SceneError(displayName("sounds.json") + ": no sound " + platform::quoted(name));
     return Sound(found);
 }
 

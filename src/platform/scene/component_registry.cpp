@@ -179,7 +179,7 @@ void ComponentRegistry::invoke(std::string_view qualified, Component& target,
                                const nlohmann::json& argument) const {
     Handler found = handler(qualified);
     if (!found)
-        throw std::invalid_argument("unknown handler \"" + std::string(qualified) + "\"");
+        throw std::invalid_argument("unknown handler " + platform::quoted(qualified));
     if (!found.accepts(target))
         throw std::invalid_argument(std::string(qualified) + " cannot run on a " +
                                     typeName(typeid(target)));

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/outside_limits.h"
 #include "platform/scene/scene_document.h"
 #include "platform/scene/scene_error.h"
 
@@ -70,12 +71,7 @@ std::string describeValue(const nlohmann::json& value) {
 }
 
 std::string quoted(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size() + 2);
-    shown += '"';
-    shown += text;
-    shown += '"';
-    return shown;
+    return echoedInQuotes(text);
 }
 
 std::string expected(std::string_view what, const nlohmann::json& got) {

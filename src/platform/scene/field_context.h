@@ -107,7 +107,7 @@ private:
 
 // How messages show a value that was refused: short, as it stood in the file.
 std::string describeValue(const nlohmann::json& value);
-// The text in double quotes, as messages show names and ids.
+// The text in double quotes, as messages show names and ids (cut as echoed() cuts it).
 std::string quoted(std::string_view text);
 // "expected <what>, got <value>".
 std::string expected(std::string_view what, const nlohmann::json& got);

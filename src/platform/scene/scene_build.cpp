@@ -145,7 +145,7 @@ void SceneBuild::runSceneChecks() {
 Sprite SceneBuild::sprite(std::string_view name, FieldContext& at) {
     const SpriteAsset* found = loader_.assets().findSprite(name);
     if (!found)
-        at.fail("no sprite \"" + std::string(name) + "\" in " +
+        at.fail("no sprite " + platform::quoted(name) + " in " +
                 loader_.assets().displayName("sprites.json"));
     return Sprite(found);
 }
@@ -153,7 +153,7 @@ Sprite SceneBuild::sprite(std::string_view name, FieldContext& at) {
 Sound SceneBuild::sound(std::string_view name, FieldContext& at) {
     const SoundAsset* found = loader_.assets().findSound(name);
     if (!found)
-        at.fail("no sound \"" + std::string(name) + "\" in " +
+        at.fail("no sound " + platform::quoted(name) + " in " +
                 loader_.assets().displayName("sounds.json"));
     return Sound(found);
 }
@@ -161,7 +161,7 @@ Sound SceneBuild::sound(std::string_view name, FieldContext& at) {
 Color SceneBuild::color(std::string_view name, FieldContext& at) {
     std::optional<Color> found = loader_.assets().findColor(name);
     if (!found)
-        at.fail("no colour \"" + std::string(name) + "\" in " +
+        at.fail("no colour " + platform::quoted(name) + " in " +
                 loader_.assets().displayName("colors.json"));
     return *found;
 }
@@ -170,7 +170,7 @@ GameObject& SceneBuild::object(std::string_view id, FieldContext& at) {
     ++buildNamed_;
     const IdPlace* place = document_.findId(id);
     if (!place)
-        at.fail("no object with id \"" + std::string(id) + "\" in the file");
+        at.fail("no object with id " + platform::quoted(id) + " in the file");
     // A component's id names its object too.
     return *built_.objects[place->object];
 }
@@ -181,18 +181,18 @@ Component& SceneBuild::component(std::string_view id, const ComponentMatch& type
     auto wanted = [&] { return registry().typeName(type.type); };
     const IdPlace* place = document_.findId(id);
     if (!place)
-        at.fail("no object or component with id \"" + std::string(id) + "\" in the file");
+        at.fail("no object or component with id " + platform::quoted(id) + " in the file");
     if (place->component) {
         Component& found = *built_.components[*place->component];
         if (!type.matches(found))
-            at.fail("\"" + std::string(id) + "\" is a " + registry().typeName(typeid(found)) +
+            at.fail(platform::quoted(id) + " is a " + registry().typeName(typeid(found)) +
                     ", not a " + wanted());
         return found;
     }
     for (const auto& component : built_.objects[place->object]->components())
         if (type.matches(*component))
             return *component;
-    at.fail("object \"" + std::string(id) + "\" has no " + wanted());
+    at.fail("object " + platform::quoted(id) + " has no " + wanted());
 }
 
 Template SceneBuild::templateNamed(std::string_view name, const ComponentMatch* rootType,

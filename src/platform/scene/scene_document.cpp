@@ -41,8 +41,8 @@ void readIfPresent(const nlohmann::json& object, const char* key, T& out, FieldC
 
 std::string objectLabel(const ObjectEntry& entry) {
     if (!entry.id.empty())
-        return "object \"" + entry.id + "\"";
-    return "objects[" + std::to_string(entry.indexInFile) + "] \"" + entry.name + "\"";
+        return "object " + platform::quoted(entry.id);
+    return "objects[" + std::to_string(entry.indexInFile) + "] " + platform::quoted(entry.name);
 }
 
 class Parser {
@@ -144,9 +144,10 @@ private:
         if (parent && !parent->component)
             return static_cast<int>(parent->object);
         if (ids_.contains(id))
-            at.fail(quoted(id) + " is a component or a later object; a parent is an object " +
+            at.fail(platform::quoted(id) +
+                    " is a component or a later object; a parent is an object " +
                     "that comes before its children");
-        at.fail("no object with id \"" + std::string(id) + "\" comes before this one");
+        at.fail("no object with id " + platform::quoted(id) + " comes before this one");
     }
 
     ComponentEntry parseComponent(const nlohmann::json& value, const std::string& where,
@@ -198,7 +199,7 @@ private:
         if (id.empty())
             return;
         if (!ids_.emplace(id).second)
-            at.fail("the id \"" + id + "\" is used twice in the " +
+            at.fail("the id " + platform::quoted(id) + " is used twice in the " +
                     (file_ == document_.file ? "file" : "scene"));
     }
 

@@ -78,7 +78,7 @@ Template SceneLoader::templateNamed(Engine& engine, std::string_view name) {
 Template SceneLoader::resolveTemplate(Engine& engine, std::string_view name,
                                       const ComponentMatch* rootType, FieldContext& at) {
     if (!assets_.hasTemplate(name))
-        at.fail("no template \"" + std::string(name) + "\" (" +
+        at.fail("no template " + platform::quoted(name) + " (" +
                 assets_.displayName("templates/" + std::string(name) + ".json") + ")");
     const SceneDocument* document = nullptr;
     try {
@@ -89,7 +89,7 @@ Template SceneLoader::resolveTemplate(Engine& engine, std::string_view name,
     TemplateState& state = templates_[document];
     const Template found(document, this);
     auto refuseRoot = [&] {
-        at.fail("the template \"" + std::string(name) + "\" has no " +
+        at.fail("the template " + platform::quoted(name) + " has no " +
                 registry_.typeName(rootType->type) + " on its root object");
     };
     if (state.building) {

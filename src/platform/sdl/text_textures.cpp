@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/dev_log.h"
+#include "platform/outside_limits.h"
 #include "platform/ui/line_breaks.h"
 
 namespace platform::sdl {
@@ -164,8 +165,10 @@ TextTextures::Extent TextTextures::extent(const std::string& text, int pixelSize
     return out;
 }
 
-TextFit TextTextures::fit(const std::string& text, int pixelSize, int floorSize, int boxWidth,
+TextFit TextTextures::fit(const std::string& given, int pixelSize, int floorSize, int boxWidth,
                           int boxHeight, DevLog& log) {
+    std::string shortened;
+    const std::string& text = laidOutText(given, shortened);
     if (text.empty() || pixelSize <= 0 || !openFonts(log))
         return {};
     floorSize = std::clamp(floorSize, 1, pixelSize);
@@ -251,9 +254,11 @@ TextPicture TextTextures::render(const std::string& text, int pixelSize, int wra
     return picture;
 }
 
-const TextPicture& TextTextures::picture(const std::string& text, int pixelSize, int wrapWidth,
+const TextPicture& TextTextures::picture(const std::string& given, int pixelSize, int wrapWidth,
                                          DevLog& log) {
     static const TextPicture none;
+    std::string shortened;
+    const std::string& text = laidOutText(given, shortened);
     if (text.empty() || pixelSize <= 0 || !openFonts(log))
         return none;
     auto key = std::make_tuple(text, pixelSize, wrapWidth);

@@ -2,7 +2,8 @@
 // Texts as textures: DejaVu Sans first, then a CJK face, chosen character by character so
 // that every language of the game renders without boxes. Texts are drawn white, to be
 // tinted when drawn, and kept by text, pixel size and wrap width while they are in use.
-// It also finds the size at which a text fits a box, without drawing it.
+// It also finds the size at which a text fits a box, without drawing it. Both lay out a
+// text of at most platform::kLaidOutCharacters characters: a longer one is cut, with "…".
 
 #include <SDL.h>
 #include <SDL_ttf.h>

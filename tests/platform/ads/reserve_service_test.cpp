@@ -39,7 +39,7 @@ TEST(ReserveService, BecomesReadyOnlyOnceInitialisedAndLoaded) {
     EXPECT_FALSE(ads.reserve().isReady("SomeOtherPlacement"));
     EXPECT_EQ(ads.adEvents(),
               (std::vector<std::string>{"reserve rewarded requested", "reserve rewarded loaded"}));
-    EXPECT_TRUE(ads.run.trace.events("ad")[0]["npa"].is_null());
+    EXPECT_EQ(ads.run.trace.events("ad")[0]["npa"], "1") << "no consent given: non-personalised";
 }
 
 struct ShowCase {

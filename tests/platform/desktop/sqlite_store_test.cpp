@@ -46,13 +46,11 @@ protected:
         return store ? std::move(*store) : nullptr;
     }
 
-    // Everything in the directory but the store itself and its lock file.
+    // Everything in the directory but the store itself.
     std::vector<fs::path> othersInDirectory() const {
         std::vector<fs::path> others;
-        fs::path lock = file_;
-        lock += ".lock";
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            if (entry.path() != file_ && entry.path() != lock) {
+            if (entry.path() != file_) {
                 others.push_back(entry.path());
             }
         }
@@ -391,11 +389,11 @@ TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstHoldsTheStoreIsRefusedAsInUse) {
     first->setInt("CoinCountSaveKey", 70);
     const std::string bytes = readBytes(file_);
 
-    bool inUse = false;
-    const auto refused = SqliteStore::open(file_, log_, &inUse);
+    SqliteStore::Findings found;
+    const auto refused = SqliteStore::open(file_, log_, &found);
     EXPECT_FALSE(refused);
     const std::string error = refused.error();
-    EXPECT_TRUE(inUse);
+    EXPECT_TRUE(found.inUse);
     EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
     EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
     EXPECT_EQ(readBytes(file_), bytes);
@@ -404,6 +402,156 @@ TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstHoldsTheStoreIsRefusedAsInUse) {
     auto again = open();
     ASSERT_NE(again, nullptr) << "closing the store releases it";
     EXPECT_EQ(again->getInt("CoinCountSaveKey", 0), 70);
+}
+
+// Another path to the same file, made beside the store.
+struct OtherPath {
+    const char* name;
+    fs::path (*make)(const fs::path& file);
+};
+
+const OtherPath kOtherPaths[] = {
+    {"SymbolicLink",
+     [](const fs::path& file) {
+         const fs::path link = file.parent_path() / "symbolic.sqlite";
+         fs::create_symlink(file, link);
+         return link;
+     }},
+    {"HardLink",
+     [](const fs::path& file) {
+         const fs::path link = file.parent_path() / "hard.sqlite";
+         fs::create_hard_link(file, link);
+         return link;
+     }},
+    {"SymbolicLinkToTheFolder",
+     [](const fs::path& file) {
+         const fs::path folder = file.parent_path() / "linked-folder";
+         fs::create_directory_symlink(file.parent_path(), folder);
+         return folder / file.filename();
+     }},
+};
+
+class SqliteStoreOtherPath : public SqliteStoreTest,
+                             public ::testing::WithParamInterface<OtherPath> {};
+
+TEST_P(SqliteStoreOtherPath, MeetsTheLockOfTheCopyThatHoldsTheFile) {
+    auto first = open();
+    ASSERT_NE(first, nullptr);
+    first->setInt("CoinCountSaveKey", 70);
+    const fs::path other = GetParam().make(file_);
+
+    SqliteStore::Findings found;
+    const auto refused = SqliteStore::open(other, log_, &found);
+    ASSERT_FALSE(refused) << "two copies would both write the one file";
+    EXPECT_TRUE(found.inUse);
+    EXPECT_NE(refused.error().find("another copy of the game"), std::string::npos)
+        << refused.error();
+
+    first.reset();
+    auto through = SqliteStore::open(other, log_);
+    ASSERT_TRUE(through) << through.error();
+    EXPECT_EQ((*through)->getInt("CoinCountSaveKey", 0), 70);
+    EXPECT_FALSE(SqliteStore::open(file_, log_)) << "and the other way round";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreOtherPath, ::testing::ValuesIn(kOtherPaths),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+int versionOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* pragma = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &pragma, nullptr);
+        if (sqlite3_step(pragma) == SQLITE_ROW) {
+            version = sqlite3_column_int(pragma, 0);
+        }
+        sqlite3_finalize(pragma);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+// Stores as earlier and later builds of the game leave them, each holding 250 coins.
+struct OtherVersion {
+    const char* name;
+    const char* sql;
+    bool opens;  // else refused as a newer version's and left as it is
+};
+
+const OtherVersion kOtherVersions[] = {
+    {"FirstBuildsWithoutAVersion",
+     "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+     "INSERT INTO settings VALUES ('CoinCountSaveKey', 250), ('saveKeySkins2', 1);",
+     true},
+    {"WithoutAVersionAndAColumnMore",
+     "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER, changed INTEGER);"
+     "INSERT INTO settings VALUES ('CoinCountSaveKey', 250, 9), ('saveKeySkins2', 1, 9);",
+     true},
+    {"TodaysVersionAndAColumnMore",
+     "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER, note TEXT DEFAULT 'x');"
+     "INSERT INTO settings (key, value) VALUES ('CoinCountSaveKey', 250), ('saveKeySkins2', 1);"
+     "PRAGMA user_version = 1;",
+     true},
+    {"ANewerVersion",
+     "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+     "INSERT INTO settings VALUES ('CoinCountSaveKey', 250), ('saveKeySkins2', 1);"
+     "PRAGMA user_version = 2;",
+     false},
+    {"ANewerVersionWithAnotherLayout",
+     "CREATE TABLE progress (name TEXT, amount INTEGER);"
+     "INSERT INTO progress VALUES ('coins', 250);"
+     "PRAGMA user_version = 7;",
+     false},
+};
+
+class SqliteStoreOtherVersion : public SqliteStoreTest,
+                                public ::testing::WithParamInterface<OtherVersion> {};
+
+TEST_P(SqliteStoreOtherVersion, OpensOlderOnesUnchangedInMeaningAndLeavesNewerOnesAlone) {
+    const OtherVersion& c = GetParam();
+    runSql(file_, c.sql);
+    const std::string bytes = readBytes(file_);
+
+    SqliteStore::Findings found;
+    auto store = SqliteStore::open(file_, log_, &found);
+    EXPECT_TRUE(othersInDirectory().empty()) << "the player's file was moved aside";
+    EXPECT_TRUE(found.movedAside.empty());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    if (!c.opens) {
+        ASSERT_FALSE(store);
+        EXPECT_TRUE(found.newer);
+        EXPECT_NE(store.error().find("newer version"), std::string::npos) << store.error();
+        EXPECT_NE(store.error().find(file_.string()), std::string::npos) << store.error();
+        EXPECT_EQ(readBytes(file_), bytes) << "a newer version's store is left as it is";
+        return;
+    }
+    ASSERT_TRUE(store) << store.error();
+    EXPECT_EQ((*store)->getInt("CoinCountSaveKey", 0), 250);
+    EXPECT_EQ((*store)->getInt("saveKeySkins2", 0), 1);
+    EXPECT_EQ(versionOf(file_), SqliteStore::kSchemaVersion);
+    EXPECT_TRUE((*store)->setInt("CoinCountSaveKey", 300));
+    store->reset();
+    EXPECT_EQ(readWithOwnConnection(file_, "CoinCountSaveKey"), 300);
+    EXPECT_EQ(integrityOf(file_), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreOtherVersion, ::testing::ValuesIn(kOtherVersions),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(SqliteStoreTest, AnOlderStoreThatCannotBeBroughtUpToDateIsLeftAsItWas) {
+    runSql(file_,
+           "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+           "INSERT INTO settings VALUES ('CoinCountSaveKey', 250);");
+    const std::string bytes = readBytes(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(SqliteStore::open(file_, log_)) << "another program holds the write lock";
+    sqlite3_close(other);
+    EXPECT_EQ(readBytes(file_), bytes);
+    EXPECT_EQ(versionOf(file_), 0);
 }
 
 // A store of ours that cannot be used as it stands: it is refused and left as it was, never
