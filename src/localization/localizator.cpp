@@ -7,6 +7,7 @@
 #include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/outside_limits.h"
 #include "platform/scene/assets.h"
 #include "platform/text_file.h"
 
@@ -16,8 +17,9 @@ namespace {
 constexpr const char* kLocalesFile = "locales.json";
 constexpr std::array<std::string_view, 3> kRightToLeft = {"ar", "fa", "iw"};
 
+// A language or a key as the file has it, shortened for a message.
 std::string jsonQuoted(std::string_view text) {
-    return nlohmann::json(text).dump();
+    return nlohmann::json(platform::echoed(text)).dump();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using Table = std::map<std::string, Texts, std::less<>>;
 platform::ClassWide<std::optional<Table>> table{};
 
 std::string named(std::string_view what) {
-    return nlohmann::json(what).dump();
+    return nlohmann::json(platform::echoed(what)).dump();
 }
 
 Table read(platform::DevLog& log) {

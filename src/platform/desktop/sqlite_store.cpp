@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/outside_limits.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -472,7 +474,7 @@ SqliteStore::Outcome SqliteStore::loadValues(std::string* reason) {
                        " holds a row without a key; ignored");
         } else if (!isInteger || value < INT_MIN || value > INT_MAX) {
             log_.error("settings store: " + inQuotes(file_) + ": key " +
-                       inQuotes(std::string_view(key)) +
+                       inQuotes(std::string_view(echoed(key))) +
                        " holds no 32-bit integer; it reads as its default");
         } else {
             values_.insert_or_assign(key, static_cast<int>(value));

@@ -187,6 +187,17 @@ TEST_F(SqliteStoreTest, StoredValuesThatAreNoIntReadAsDefaultAndAreLogged) {
     EXPECT_TRUE(othersInDirectory().empty()) << "a readable store was moved aside";
 }
 
+TEST_F(SqliteStoreTest, AHugeKeyIsNamedByItsBeginningOnly) {
+    runSql(file_,
+           "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+           "INSERT INTO settings VALUES (printf('%.*c', 1000000, 'k'), 'not a number');");
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(std::string(200, 'k') + "…'"), std::string::npos);
+    EXPECT_LT(errors_[0].size(), 1000u);
+}
+
 // How a file can fail to be a store. Each writes the file it names.
 struct BrokenFile {
     const char* name;
