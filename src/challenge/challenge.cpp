@@ -109,24 +109,25 @@ void Challenge::Say(std::string_view key) {
         unsaid = std::string(key);
 }
 
-void Challenge::Offer(std::string_view code) {
+bool Challenge::Offer(std::string_view code) {
     platform::Engine& engine = platform::engine();
     RaceCodeRead read = readRaceCode(code);
     if (!read.code) {
         engine.log().error(read.why);
         Say(refusalKey(read.fault));
-        return;
+        return false;
     }
     pending = std::move(read.code);
     if (Tutorial::IsActive()) {
         Say("RaceCodeAfterLesson");
-        return;
+        return true;
     }
     Say("RaceCodeReady");
     // On the start screen the race to come is this scene's: it is built again as the code's.
     ScenesController* scenes = ScenesController::instance.get();
     if (scenes && !GameController::isStarted)
         scenes->Restart(false);
+    return true;
 }
 
 void Challenge::onCreated() {
@@ -321,11 +322,9 @@ void Challenge::Share() {
 }
 
 void Challenge::RaceTypedCode() {
-    if (platform::InputField* field = codeField.get()) {
-        const std::string typed = field->text();
+    // A refused code stays in the field, for the player to mend.
+    if (platform::InputField* field = codeField.get(); field && Offer(field->text()))
         field->clear();
-        Offer(typed);
-    }
 }
 
 void Challenge::SayResultAtFinish() {

@@ -46,14 +46,14 @@ public:
     // Reads a friend's code. A good one makes the next race its race, at once when the
     // player stands on the start screen; a bad one is refused with a notice in the
     // player's language and a developer-log line, and the races go on as they were. A code
-    // waits for the lesson to be done.
-    static void Offer(std::string_view text);
+    // waits for the lesson to be done. False for a refused code.
+    static bool Offer(std::string_view text);
     // The code waiting for the next race, if any.
     static const std::optional<RaceCode>& Pending() { return pending.get(); }
 
     // "Challenge a friend": shares the code of the race so far.
     void Share();
-    // The settings' button beside the field: offers what was pasted or typed there.
+    // The Race button beside the settings' field: offers what was pasted or typed there.
     void RaceTypedCode();
 
     // The code of the race so far.

@@ -121,6 +121,11 @@ const GameScreen kScreens[] = {
          win.Open();
      }},
     {"start screen with an offer", offerCame},
+    {"race a friend",
+     [](ScreenRun& run) {
+         run.press("Settings.Open");
+         run.press("Window.Open");
+     }},
 };
 
 // The notch of a phone of 390×844 points, three pixels a point (47 and 34 points); the

@@ -54,7 +54,7 @@ struct GameScreen {
 // The start screen, the shop, settings, the rate window asking and after a low rating, the
 // offer, the privacy window on the first start and reopened from settings, the lesson's
 // hint, the connecting window, the race, pause, last chance, win, and the start screen once
-// the cross-promotion service has answered.
+// the cross-promotion service has answered, and the field for a friend's race code.
 std::span<const GameScreen> gameScreens();
 
 // The screen's name as a test's: "rate after a low rating" as rate_after_a_low_rating.

@@ -60,11 +60,17 @@
     return fragment.get("race");
   }
   // A link opened while the page runs (an installed app is brought to the front with it)
-  // changes only the fragment: its race is offered to the running game.
-  window.addEventListener("hashchange", () => {
+  // changes only the fragment: its race is offered to the running game. Such a change
+  // comes as a step of the history too, which is no back gesture.
+  let lastRace = raceInLink();
+  function offerNewRace() {
     const race = raceInLink();
-    if (race && ready && !headless) Module.ccall("starhop_offer_race", null, ["string"], [race]);
-  });
+    if (!race || race === lastRace) return false;
+    lastRace = race;
+    if (ready && !headless) Module.ccall("starhop_offer_race", null, ["string"], [race]);
+    return true;
+  }
+  window.addEventListener("hashchange", offerNewRace);
   // Shares a link to this page with the code in its fragment: the system's share sheet where
   // the browser has one, else the clipboard. 0: the sheet, 1: the link copied, 2: neither.
   function shareRaceCode(code) {
@@ -266,7 +272,7 @@
   }
   if (!headless) {
     window.addEventListener("popstate", () => {
-      if (ready) Module._starhop_back_key();
+      if (!offerNewRace() && ready) Module._starhop_back_key();
       holdBackEntry();
     });
   }
