@@ -413,31 +413,29 @@ void Engine::runFrame(double realDelta) {
     if (services_.backend.web)
         services_.backend.web->deliverEnded();
     // A full-screen ad puts the game in the background, as on a phone: the wall clock goes
-    // on and the ad plays out, but no game step runs until it has closed.
-    if (services_.ads && services_.ads->shownAd()) {
-        if (services_.backend.frame)
-            services_.backend.frame->pollInput(*this);
-        if (frameStartHook_)
-            frameStartHook_();
-        if (services_.backend.frame)
-            services_.backend.frame->draw(*this);
-        input_.endFrame();
-        return;
-    }
-
-    runFirstFrameSteps();
+    // on and the ad plays out, but no game step runs until it has closed. The frame still
+    // ends as every frame does, so that a quit asked for meanwhile is an orderly one.
+    const bool inBackground = services_.ads && services_.ads->shownAd();
+    if (!inBackground)
+        runFirstFrameSteps();
     if (services_.backend.frame)
         services_.backend.frame->pollInput(*this);
     if (frameStartHook_)
         frameStartHook_();
-    input_.deliver();
-    stepPhysics();
-    runFrameStep<&Component::onFrame, &Component::frameStepEmpty_>(frameTakers_);
-    routines_.resumeDue();
-    runFrameStep<&Component::onLateFrame, &Component::lateFrameStepEmpty_>(lateFrameTakers_);
+    if (!inBackground) {
+        input_.deliver();
+        stepPhysics();
+        runFrameStep<&Component::onFrame, &Component::frameStepEmpty_>(frameTakers_);
+        routines_.resumeDue();
+        runFrameStep<&Component::onLateFrame, &Component::lateFrameStepEmpty_>(lateFrameTakers_);
+    }
     input_.endFrame();
     if (services_.backend.frame)
         services_.backend.frame->draw(*this);
+    endFrame();
+}
+
+void Engine::endFrame() {
     finishDestructions();
     if (requestedScene_ >= 0 && !quitRequested_) {
         int index = std::exchange(requestedScene_, -1);

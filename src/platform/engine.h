@@ -201,6 +201,8 @@ private:
     template <void (Component::*step)(), bool Component::*leftEmpty>
     void runFrameStep(std::vector<Component*>& takers);
     void compactComponentLists();
+    // The last step of every frame: destructions, then a requested scene load, then a quit.
+    void endFrame();
     void finishDestructions();
     void destroyTree(GameObject& object);
     void unloadScene();

@@ -235,6 +235,37 @@ TEST_F(Runner, TracesWhatTheInputGateTurnsAway) {
     EXPECT_GT(r.events("scene")[1]["t"].get<double>(), 5.0);
 }
 
+// A quit while the interstitial of a restart is up ends the run as any quit does: every
+// component hears it, the session is counted and the trace says so, although no game step
+// runs while the ad is on screen.
+TEST_F(Runner, AQuitWhileAnInterstitialIsUpIsAnOrderlyOne) {
+    fs::path script = write("quit.json", R"([
+        {"at": 0.5, "press": "GameController.StartGame"},
+        {"at": 3.5, "press": "Pause.Open"},
+        {"at": 4.0, "press": "Pause.Restart"},
+        {"at": 4.5, "quit": true}
+    ])");
+    Result r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 "
+        "--set saveKey_winkatka=1 --set saveKey_session=6 --seed 3 --seconds 10 --trace - "
+        "--script " +
+        script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool shown = false;
+    for (const auto& ad : r.events("ad"))
+        shown = shown || (ad["kind"] == "interstitial" && ad["what"] == "shown");
+    EXPECT_TRUE(shown) << "the quit comes while the ad is up";
+    EXPECT_EQ(r.events("scene").size(), 1u) << "the ad was never closed";
+    const auto quits = r.events("quit");
+    ASSERT_EQ(quits.size(), 1u);
+    EXPECT_LT(quits[0]["t"].get<double>(), 4.6);
+    nlohmann::json lastWrite;
+    for (const auto& write : r.events("store"))
+        if (write["key"] == "saveKey_session")
+            lastWrite = write;
+    EXPECT_EQ(lastWrite.value("value", 0), 7) << r.out;
+}
+
 TEST_F(Runner, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysOnMemoryAndSaysSo) {
     fs::path blocker = write("file", "x");
     fs::path held = dir / "held.sqlite";
