@@ -6,7 +6,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/run_limit.h"
+#include "app/run_loop.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "platform/dev_log.h"
@@ -25,6 +25,33 @@ int refuse(const std::string& message) {
     std::cerr << "starhop: " << message << "\n";
     return 2;
 }
+
+// The window's clock and events: the steady clock, which sleeps out the rest of a frame
+// that --fps caps, and the window system's events through the game screen.
+class WindowPlatform final : public RunPlatform {
+public:
+    WindowPlatform(platform::sdl::GameScreen& screen, const platform::Engine& engine)
+        : screen_(screen), engine_(engine) {}
+
+    std::optional<double> now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepUntil(double seconds) override {
+        const double left = seconds - *now();
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    ScreenEvents takeEvents() override {
+        const bool open = screen_.handleEvents();
+        return {.closed = !open, .away = !screen_.active()};
+    }
+    void waitWhileAway() override { screen_.waitUntilActive(engine_); }
+
+private:
+    platform::sdl::GameScreen& screen_;
+    const platform::Engine& engine_;
+};
 
 }  // namespace
 
@@ -70,43 +97,8 @@ int runDesktop(const Options& options, const DesktopOptions& desktop) {
         exitCode);
     if (!session)
         return exitCode;
-    platform::Engine& engine = session->engine();
-
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const double shortestFrame = 1.0 / options.fps;
-    long frames = 0;
-    Clock::time_point last = Clock::now();
-    while (!session->finished()) {
-        if (!shown.handleEvents()) {
-            // Closing the window is an orderly quit: every component hears it.
-            engine.quit();
-            exitCode = session->runFrame(0) ? 0 : 1;
-            break;
-        }
-        if (!shown.active()) {
-            if (mixer)
-                mixer->setPaused(true);
-            shown.waitUntilActive(engine);
-            if (mixer)
-                mixer->setPaused(false);
-            last = Clock::now();
-            continue;
-        }
-        const Clock::time_point start = Clock::now();
-        const double delta = playedFrameSeconds(seconds(start - last));
-        last = start;
-        if (!session->runFrame(delta)) {
-            exitCode = 1;
-            break;
-        }
-        if (playedRunLimitReached(options, ++frames, engine.clock()))
-            break;
-        const double spent = seconds(Clock::now() - start);
-        if (spent < shortestFrame)
-            std::this_thread::sleep_for(std::chrono::duration<double>(shortestFrame - spent));
-    }
-    return exitCode;
+    WindowPlatform platform(shown, session->engine());
+    return RunLoop(*session, options, platform).run();
 }
 
 int runScreenshot(const Options& options, const DesktopOptions& desktop) {
@@ -125,10 +117,9 @@ int runScreenshot(const Options& options, const DesktopOptions& desktop) {
         exitCode);
     if (!session)
         return exitCode;
-    const long frameLimit = *fixedRateFrameLimit(options);
-    for (long frame = 0; frame < frameLimit && !session->finished(); ++frame)
-        if (!session->runFrame(1.0 / options.fps))
-            return 1;
+    RunPlatform fixedRate;
+    if (const int code = RunLoop(*session, options, fixedRate).run(); code != 0)
+        return code;
     drawn.paint(session->engine());
     if (std::string error; !drawn.savePng(*desktop.screenshot, error))
         return refuse(error);

@@ -4,28 +4,26 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <optional>
 
-#include "app/run_limit.h"
+#include "app/run_loop.h"
 #include "app/session.h"
 
 namespace starhop::app {
 
 int runHeadless(const Options& options) {
-    int exitCode = 0;
-    std::unique_ptr<Session> session = Session::start(options, {}, exitCode);
+    int startCode = 0;
+    std::unique_ptr<Session> session = Session::start(options, {}, startCode);
     if (!session)
-        return exitCode;
-    const double frameSeconds = 1.0 / options.fps;
-    const std::optional<long> frameLimit = fixedRateFrameLimit(options);
+        return startCode;
+    // No screen: frames at the fixed frame rate, as fast as the machine allows.
+    RunPlatform headless;
+    RunLoop loop(*session, options, headless);
     const auto began = std::chrono::steady_clock::now();
-    long frames = 0;
-    for (; (!frameLimit || frames < *frameLimit) && !session->finished(); ++frames)
-        if (!session->runFrame(frameSeconds))
-            return 1;
-    if (options.frameTime)
-        std::cerr << frameTimeLine(frames, std::chrono::steady_clock::now() - began) << "\n";
-    return 0;
+    const int exitCode = loop.run();
+    if (exitCode == 0 && options.frameTime)
+        std::cerr << frameTimeLine(loop.frames(), std::chrono::steady_clock::now() - began)
+                  << "\n";
+    return exitCode;
 }
 
 std::string frameTimeLine(long frames, std::chrono::steady_clock::duration took) {

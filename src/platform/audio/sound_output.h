@@ -25,6 +25,9 @@ public:
     virtual ~SoundOutput() = default;
     // `source` names the sound source, for the backend's own bookkeeping.
     virtual std::unique_ptr<SoundChannel> openChannel(const std::string& source) = 0;
+    // While the game stands still (the screen is away) nothing plays on; resuming goes on
+    // where it stood. An output that plays nothing aloud has nothing to hold.
+    virtual void setPaused(bool /*paused*/) {}
 };
 
 }  // namespace platform

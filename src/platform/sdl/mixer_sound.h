@@ -33,8 +33,7 @@ public:
     ~MixerSound() override;
 
     std::unique_ptr<SoundChannel> openChannel(const std::string& source) override;
-    // While the game stands still nothing plays on; resuming goes on where it stood.
-    void setPaused(bool paused);
+    void setPaused(bool paused) override;
 
     // A missing clip file is one still on its way, not an error.
     void awaitMissingClips() { awaitMissing_ = true; }
