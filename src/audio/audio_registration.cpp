@@ -4,7 +4,6 @@
 
 #include "audio/audio_manager.h"
 #include "audio/audio_settings.h"
-#include "platform/audio/sound_registration.h"
 
 namespace starhop {
 namespace {
@@ -58,7 +57,6 @@ struct FieldCodec<starhop::AudioSettings::AudioType> {
 namespace starhop {
 
 void registerAudioComponents(platform::ComponentRegistry& registry) {
-    platform::registerSoundComponents(registry);
     registry.component<AudioManager>("AudioManager")
         .field("MusicSource", &AudioManager::MusicSource)
         .field("SoundSource", &AudioManager::SoundSource)

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/audio/sound_registration.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/render/camera.h"
@@ -41,6 +42,7 @@ Refusal above0(float value, std::string_view field) {
 
 void registerEngineComponents(ComponentRegistry& r) {
     registerWidgetComponents(r);
+    registerSoundComponents(r);
     r.record<LayerPair>("LayerPair").field("a", &LayerPair::a).field("b", &LayerPair::b);
     r.component<PhysicsLayers>("PhysicsLayers")
         .field("apart", &PhysicsLayers::apart)
