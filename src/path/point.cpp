@@ -39,22 +39,6 @@ void Point::StartMovingOfObstacles() {
             obstacle->DoMovementAroundPoint();
 }
 
-void Point::SetObstacles() {
-    SetPositionsOfObstacles();
-    StartMovingOfObstacles();
-}
-
-void Point::DestroyAllObstacles() {
-    // An obstacle may sit beneath another, so each goes only if it is still there.
-    std::vector<platform::Ref<platform::GameObject>> doomed;
-    for (Obstacle* obstacle : gameObject().getComponentsInChildren<Obstacle>(true))
-        doomed.emplace_back(&obstacle->gameObject());
-    for (const platform::Ref<platform::GameObject>& object : doomed)
-        if (object)
-            platform::engine().destroyImmediate(*object);
-    obstacleList.clear();
-}
-
 void Point::MakeAsPassedByPlayer() {
     spriteRenderer->color = inactiveColor;
 }

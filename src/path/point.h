@@ -43,9 +43,6 @@ public:
     // Collects the obstacles again and puts each at its start angle around this point.
     void SetPositionsOfObstacles();
     void StartMovingOfObstacles();
-    void SetObstacles();
-    // For authoring: removes every obstacle beneath the point at once.
-    void DestroyAllObstacles();
 
     void MakeAsPassedByPlayer();
     // The racer now stands here, bound for this point's next one, on the first free slot.

@@ -51,15 +51,6 @@ void Transform::worldChanged() {
         child->transform_.worldChanged();
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    const World& w = world();
-    Vec3 scaled{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
-    if (w.rotationZ != 0)
-        scaled = {scaled.x * w.cos - scaled.y * w.sin, scaled.x * w.sin + scaled.y * w.cos,
-                  scaled.z};
-    return w.position + scaled;
-}
-
 Vec3 Transform::inverseTurnedOrScaled(Vec3 world) const {
     const World& w = this->world();
     const Vec3 scale = w.scale;

@@ -53,8 +53,7 @@ public:
     // Moves the object behind its siblings, where the interface draws it over them.
     void setAsLastSibling();
 
-    // Local to world, for a point given in this transform's local space.
-    Vec3 transformPoint(Vec3 local) const;
+    // World to local, for a point given in world space.
     Vec3 inverseTransformPoint(Vec3 world) const {
         const World& w = this->world();
         // Most parents neither turn nor scale (an obstacle's group), and every obstacle is

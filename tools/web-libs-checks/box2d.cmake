@@ -1,2 +1,0 @@
-# emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 ()
-# The feature checks of box2d's configure as this emcc answered them (tools/web-libs --record-checks).
