@@ -20,7 +20,7 @@ after(async () => {
 
 test("a tap right after Resume, where Restart was drawn, does not restart the race", async () => {
   const map = await loadUiMap(screen.width, screen.height);
-  game = await DesktopGame.start(["--seed", "7", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1"]);
+  game = await DesktopGame.start(["--seed", "7", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1"], "closing-window");
   const player = new Player(game, map);
   await player.until("the start screen", (g) => g.scene);
   await sleep(500);

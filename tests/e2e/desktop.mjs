@@ -13,9 +13,11 @@ import { root } from "./ui_map.mjs";
 
 const run = promisify(execFile);
 export const gameBin = path.join(root, "build/bin/starhop");
-export const shotsDir = path.join(root, "build/e2e/desktop");
-// The game's folder: its store, trace and stderr, left for whoever reads a failure.
-const runDir = path.join(root, "build/e2e/desktop-run");
+// Screenshots go to build/e2e/NAME/, and the game's folder (its store, trace and stderr,
+// left for whoever reads a failure) is build/e2e/NAME-run/, NAME being the run's own, so
+// that two tests side by side keep apart.
+const shotsOf = (name) => path.join(root, "build/e2e", name);
+const runDirOf = (name) => path.join(root, "build/e2e", `${name}-run`);
 // Debian's ImageMagick, by path: a `convert` earlier on PATH may be another program.
 const convertBin = "/usr/bin/convert";
 const importBin = "/usr/bin/import";
@@ -42,19 +44,20 @@ async function startXvfb() {
 
 export class DesktopGame {
   // The game in its window on a fresh store in a folder of its own; `args` are more of
-  // the game's options (e.g. --seed).
-  static async start(args = []) {
+  // the game's options (e.g. --seed), `name` the folders' (default "desktop").
+  static async start(args = [], name = "desktop") {
     const game = new DesktopGame();
-    await game.open(args);
+    await game.open(args, name);
     return game;
   }
 
-  async open(args) {
-    rmSync(shotsDir, { recursive: true, force: true });
-    rmSync(runDir, { recursive: true, force: true });
-    mkdirSync(shotsDir, { recursive: true });
-    mkdirSync(runDir, { recursive: true });
-    this.dir = runDir;
+  async open(args, name) {
+    this.shotsDir = shotsOf(name);
+    rmSync(this.shotsDir, { recursive: true, force: true });
+    rmSync(runDirOf(name), { recursive: true, force: true });
+    mkdirSync(this.shotsDir, { recursive: true });
+    mkdirSync(runDirOf(name), { recursive: true });
+    this.dir = runDirOf(name);
     this.tracePath = path.join(this.dir, "trace.jsonl");
     this.x = await startXvfb();
     this.env = { ...process.env, DISPLAY: this.x.display, SDL_AUDIODRIVER: "dummy" };
@@ -141,7 +144,7 @@ export class DesktopGame {
   async shot(name) {
     const { stdout } = await run(importBin, ["-display", this.x.display, "-window", "root", "-depth", "8", "rgb:-"],
       { env: this.env, encoding: "buffer", maxBuffer: 1 << 24 });
-    const file = path.join(shotsDir, `${name}.png`);
+    const file = path.join(this.shotsDir, `${name}.png`);
     await new Promise((resolve, reject) => {
       const convert = spawn(convertBin, ["-size", `${screen.width}x${screen.height}`, "-depth", "8", "rgb:-", file],
         { stdio: ["pipe", "ignore", "inherit"] });
