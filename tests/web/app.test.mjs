@@ -9,14 +9,14 @@
 
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { appendFile, cp, mkdtemp, readFile, rm } from "node:fs/promises";
+import { appendFile, cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 
 import {
-  launchBrowser, openPage, phone, playedBefore, query, root, servePage, startPromo, waitFor, webDir,
+  launchBrowser, nativeTrace, openPage, phone, playedBefore, query, root, servePage, startPromo, waitFor, webDir,
 } from "./support.mjs";
 
 let browser;
@@ -206,6 +206,36 @@ describe("the page as an app", () => {
       t.diagnostic(`first visit: ${firstVisit.bytes} bytes in ${firstVisit.files} files from the server`);
       t.diagnostic(`offline start: ${site.sent.bytes - before.bytes} bytes from the server, ` +
         `first frame after ${offlineFirstFrameMs.toFixed(0)} ms`);
+      await context.close();
+    } finally {
+      site.server.close();
+    }
+  });
+
+  test("after one visit a friend's link opens with the network off and builds the friend's race", async () => {
+    // The friend's race, shared from the win window of the native runner.
+    const friend = ["--headless", "--memory-store", "--seed", "3", "--autoplay", "--races", "1",
+      "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1", "--set", "saveKey_winkatka=2"];
+    const original = await nativeTrace(friend);
+    const finish = original.find((line) => line.ev === "finish" && line.racer === "Player");
+    const script = path.join(await mkdtemp(path.join(tmpdir(), "starhop-share-")), "share.json");
+    await writeFile(script, JSON.stringify([{ at: finish.t + 0.005, press: "Challenge.Share" }]));
+    const code = (await nativeTrace([...friend, "--script", script])).find((line) => line.ev === "race_code").code;
+    const site = await servePage();
+    try {
+      const { page, context } = await openPage(browser, site.base, query({ set: playedBefore }));
+      await firstFrame(page);
+      await keptForOffline(page);
+      await page.setOfflineMode(true);
+      const before = { ...site.sent };
+      await page.goto(site.base + "index.html" + query({ trace: 1 }) + "#race=" + code);
+      await firstFrame(page);
+      const trace = await page.evaluate(() => window.starhopTrace);
+      assert.ok(trace.some((line) => line.ev === "toast" && line.text === "Your friend's race is next"),
+        JSON.stringify(trace.filter((line) => line.ev === "toast")));
+      const pathOf = (lines) => JSON.stringify(lines.find((line) => line.ev === "path").points);
+      assert.equal(pathOf(trace), pathOf(original));
+      assert.deepEqual(site.sent, before, "the link fetched from the server");
       await context.close();
     } finally {
       site.server.close();
