@@ -115,7 +115,7 @@ public:
     T* findComponent(bool includeInactive = false) const {
         for (Component* component : componentsOfKind<T>())
             if (includeInactive || component->gameObject().activeInHierarchy())
-                return componentCast<T>(component);
+                return static_cast<T*>(component);  // the kind's list holds only Ts
         return nullptr;
     }
     // The same without a list, for the frame's lookups; `visit` must leave the hierarchy as
@@ -124,7 +124,7 @@ public:
     void forEachComponent(const Visit& visit, bool includeInactive = false) const {
         for (Component* component : componentsOfKind<T>())
             if (includeInactive || component->gameObject().activeInHierarchy())
-                visit(*componentCast<T>(component));
+                visit(*static_cast<T*>(component));
     }
 
     // Scenes.

@@ -20,6 +20,7 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 
 void Transform::refreshWorld() const {
     World& w = world_;
+    const float turnedBefore = w.rotationZ;
     if (!parent_) {
         w.position = localPosition_;
         w.rotationZ = localRotationZ_;
@@ -37,9 +38,16 @@ void Transform::refreshWorld() const {
         w.scale = {up.scale.x * localScale_.x, up.scale.y * localScale_.y,
                    up.scale.z * localScale_.z};
     }
-    const float r = w.rotationZ * kDegToRad;
-    w.cos = w.rotationZ == 0 ? 1 : std::cos(r);
-    w.sin = w.rotationZ == 0 ? 0 : std::sin(r);
+    // A racer keeps its heading through a hop: its turn is worked out again only when it
+    // changes.
+    if (w.rotationZ == 0) {
+        w.cos = 1;
+        w.sin = 0;
+    } else if (w.rotationZ != turnedBefore) {
+        const float r = w.rotationZ * kDegToRad;
+        w.cos = std::cos(r);
+        w.sin = std::sin(r);
+    }
     worldStale_ = false;
 }
 
