@@ -3,10 +3,11 @@
 // trigger-enter contacts collected during a step and handed out after it, and ray casts by
 // layer mask. Knows nothing of scene objects: each shape carries an opaque owner pointer.
 //
-// A step tests every pair of shapes on layers that touch, directly: a race holds a handful of
-// racers against its obstacles, and the racers and the obstacles each keep apart among
-// themselves, so the cost grows with racers times obstacles. Nothing here allocates once the
-// lists have grown to the scene's size.
+// A step tests the shapes of layers that touch directly, pair by pair: a race holds a handful
+// of racers against its obstacles, and the racers and the obstacles each keep apart among
+// themselves. Each racer is tested only against the obstacles near its height, which the
+// world keeps in order of height, so the cost grows with the obstacles, not with racers
+// times obstacles. Nothing here allocates once the lists have grown to the scene's size.
 
 #include <cstdint>
 #include <memory>
