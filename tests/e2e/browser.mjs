@@ -9,9 +9,10 @@ import path from "node:path";
 
 import { launchBrowser, query, root, servePage } from "../web/support.mjs";
 
-export const shotsDir = path.join(root, "build/e2e/browser");
-// The page's trace, kept for whoever reads a failure.
-const tracePath = path.join(root, "build/e2e/browser-trace.jsonl");
+// Each page of a run keeps its screenshots and its trace (for whoever reads a failure) under
+// its name.
+const shotsOf = (name) => path.join(root, "build/e2e", name);
+const traceOf = (name) => path.join(root, "build/e2e", `${name}-trace.jsonl`);
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const userAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
   "Chrome/120.0.0.0 Mobile Safari/537.36";
@@ -19,16 +20,18 @@ const userAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (
 export class BrowserGame {
   // The page on a fresh browser profile (so a first start), with more of the runner's
   // options in the query (e.g. { seed: 7 }).
-  static async start(options = {}) {
+  static async start(options = {}, name = "browser") {
     const game = new BrowserGame();
-    await game.open(options);
+    await game.open(options, name);
     return game;
   }
 
-  async open(options) {
-    rmSync(shotsDir, { recursive: true, force: true });
-    rmSync(tracePath, { force: true });
-    mkdirSync(shotsDir, { recursive: true });
+  async open(options, name) {
+    this.shotsDir = shotsOf(name);
+    this.tracePath = traceOf(name);
+    rmSync(this.shotsDir, { recursive: true, force: true });
+    rmSync(this.tracePath, { force: true });
+    mkdirSync(this.shotsDir, { recursive: true });
     this.site = await servePage();
     this.browser = await launchBrowser();
     const context = await this.browser.createBrowserContext();
@@ -70,14 +73,14 @@ export class BrowserGame {
   async readTrace() {
     const lines = await this.page.evaluate((from) => window.starhopTrace.slice(from), this.offset);
     this.offset += lines.length;
-    if (lines.length) await appendFile(tracePath, lines.map((line) => JSON.stringify(line) + "\n").join(""));
+    if (lines.length) await appendFile(this.tracePath, lines.map((line) => JSON.stringify(line) + "\n").join(""));
     return lines;
   }
 
   // The screenshot as the page shows it, and its pixels at one a point (`scale` of the
   // screen's), read back by the page itself: node has no PNG decoder of its own.
   async shot(name) {
-    const file = path.join(shotsDir, `${name}.png`);
+    const file = path.join(this.shotsDir, `${name}.png`);
     const png = await this.page.screenshot({ type: "png" });
     await writeFile(file, png);
     this.lastShot = file;
@@ -99,7 +102,7 @@ export class BrowserGame {
   }
 
   describe() {
-    return `browser: last screenshot ${this.lastShot ?? "none"}; trace ${tracePath}; ` +
+    return `browser: last screenshot ${this.lastShot ?? "none"}; trace ${this.tracePath}; ` +
       `console errors: ${JSON.stringify(this.errors)}`;
   }
 
