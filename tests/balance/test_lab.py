@@ -455,7 +455,10 @@ class FailedAndStoppedRuns(unittest.TestCase):
         lab_run = subprocess.Popen(
             [sys.executable, LAB, "--starhop", STARHOP, "--levels", "0-40", "--races", "1000",
              "--models", "careful", "--jobs", "2", "--out", self.out],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True,
+            # A shell that starts CI in the background hands its children Ctrl-C ignored, and
+            # Python then keeps it so; a terminal's lab has it as every program does.
+            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         try:
             # Once the sweep is under way (its new folder stands beside the old one), the
             # terminal's Ctrl-C reaches the lab and its runners alike.
