@@ -165,4 +165,43 @@ INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryLabel,
                                           testing::ValuesIn(starhop::Accessibility::textScales)),
                          screen_layouts::testNameAtTextSize);
 
+// A larger text size makes every label larger: at 150 % a label wraps onto another line or
+// keeps to its size rather than shrink back to what 100 % shows, so each is drawn at least
+// 1.4 times its normal size. The settings window is the exception: its rows stand at fixed
+// heights in a window that fills the screen, so its longest labels still shrink there.
+class EveryLabelAtTheLargestSize : public testing::TestWithParam<GameScreen> {};
+
+TEST_P(EveryLabelAtTheLargestSize, IsDrawnAtLeastAFifthLargerThanAtTheNormalSize) {
+    const GameScreen& screen = GetParam();
+    std::unique_ptr<platform::sdl::TextMeasure> texts = platform::sdl::screenFonts();
+    const int largest = starhop::Accessibility::textScales.back();
+    const float grown = 1 + (largest / 100.0f - 1) * 0.8f;
+    for (std::string_view language : screen_layouts::gameLanguages()) {
+        SCOPED_TRACE(std::string(language));
+        ScreenRun run(screen, language, screen_layouts::atTextSize(largest));
+        for (const auto& size : screen_layouts::screenSizes()) {
+            SCOPED_TRACE(std::string(size.name));
+            const platform::sdl::UiLayout layout = run.layout(size);
+            for (const auto& label : screen_layouts::shownElements(layout)) {
+                const LabelFit normal =
+                    platform::sdl::fitLabel(*texts, run.engine(), layout, *label.element);
+                const LabelFit large = platform::sdl::fitLabel(*texts, run.engine(), layout,
+                                                               *label.element, largest / 100.0f);
+                if (normal.fit.pixelSize == 0 || label.path.starts_with("Settings/"))
+                    continue;
+                const auto& text = label.element->object->getComponent<platform::Text>()->text;
+                // A pixel of rounding either way.
+                EXPECT_GE(large.fit.pixelSize + 1, std::floor(normal.fit.pixelSize * grown))
+                    << label.path << " \"" << text << "\": " << large.fit.pixelSize << " px at "
+                    << largest << " %, " << normal.fit.pixelSize << " px at 100 %";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryLabelAtTheLargestSize,
+                         testing::ValuesIn(screen_layouts::gameScreens().begin(),
+                                           screen_layouts::gameScreens().end()),
+                         screen_layouts::testName);
+
 }  // namespace
