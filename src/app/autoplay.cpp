@@ -4,10 +4,12 @@
 #include <cmath>
 #include <random>
 
+#include "app/control_tap.h"
 #include "path/obstacle.h"
 #include "path/point.h"
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
+#include "platform/ui/ad_card.h"
 #include "platform/ui/button.h"
 #include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
@@ -82,8 +84,14 @@ Autoplay::Autoplay(platform::Engine& engine, const AutoplayStyle& style)
 void Autoplay::play() {
     if (platform::AdNetwork* ads = engine_.ads(); ads && ads->shownAd()) {
         // Closing a video skips it: the one that buys the continue is watched to its end.
-        if (!continueByVideo_ || ads->shownAd()->kind != platform::AdKind::Rewarded)
-            engine_.input().closeAd();
+        // The close button is tapped once it is live, as its countdown shows.
+        const platform::ShownAd& shown = *ads->shownAd();
+        const bool closes = !continueByVideo_ || shown.kind != platform::AdKind::Rewarded;
+        if (closes && !shown.closing && shown.closable(engine_.clock())) {
+            const platform::ScreenShape& screen = engine_.input().screen();
+            engine_.input().tap(
+                platform::layoutAdCard(screen.width, screen.height).closeButton.centre());
+        }
         return;
     }
     // The privacy question is the player's own: nothing is played while it is asked.
@@ -114,7 +122,10 @@ bool Autoplay::pressOnce(std::string_view handler) {
     if (std::find(pressed_.begin(), pressed_.end(), button) != pressed_.end())
         return false;
     std::erase_if(pressed_, [](const auto& ref) { return !ref; });
-    if (engine_.input().press(*button) != platform::InputRefusal::None)
+    // A player taps the button where it is drawn, once nothing stands over it there.
+    const std::optional<platform::Vec2> at = aimAt(engine_, *button);
+    if (!at || engine_.input().targetAt(*at) != button ||
+        engine_.input().tap(*at).pressed != button)
         return false;
     pressed_.emplace_back(button);
     return true;

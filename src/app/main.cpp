@@ -17,12 +17,15 @@ int main(int argc, char** argv) {
         std::cerr << "starhop: " << desktop.error() << "\n";
         return 2;
     }
-    const platform::Loaded<Options> parsed = parseOptions(desktop->rest);
+    platform::Loaded<Options> parsed = parseOptions(desktop->rest);
     if (!parsed) {
         std::cerr << "starhop: " << parsed.error() << "\n";
         return 2;
     }
-    const Options& options = *parsed;
+    Options& options = *parsed;
+    // The runner taps on a screen of the window's size.
+    options.screenWidth = desktop->options.width;
+    options.screenHeight = desktop->options.height;
     if (options.help) {
         std::cout << usage() << desktopUsage();
         return 0;

@@ -39,6 +39,10 @@ struct Options {
     bool frameTime = false;               // print the time the headless run's frames took
     // A friend's race code for the first race; the game reads it (and may refuse it).
     std::optional<std::string> raceCode;
+    // The screen that the runner's script and autoplay tap on, in points: --size, the
+    // window's default.
+    int screenWidth = 540;
+    int screenHeight = 960;
 };
 
 // Refused, naming the option, for a command line the game cannot run by.

@@ -39,9 +39,16 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
                 continue;
             ++kinds;
             if (key == "tap") {
-                if (value != true)
-                    return fail(i, "\"tap\" takes true");
-                action.kind = ScriptAction::Kind::Tap;
+                if (value.is_array() && value.size() == 2 && value[0].is_number() &&
+                    value[1].is_number() && std::isfinite(value[0].get<double>()) &&
+                    std::isfinite(value[1].get<double>())) {
+                    action.kind = ScriptAction::Kind::TapAt;
+                    action.point = {value[0].get<float>(), value[1].get<float>()};
+                } else if (value == true) {
+                    action.kind = ScriptAction::Kind::Tap;
+                } else {
+                    return fail(i, "\"tap\" takes true or a point [x, y] in screen points");
+                }
             } else if (key == "press") {
                 if (!value.is_string())
                     return fail(i, "\"press\" takes \"Type.Operation\"");
@@ -83,8 +90,9 @@ platform::Loaded<std::vector<ScriptAction>> parseScript(std::string_view text,
         if (item.contains("arg") && action.kind != ScriptAction::Kind::Press)
             return fail(i, "\"arg\" belongs to a press");
         if (item.contains("index")) {
-            if (action.kind != ScriptAction::Kind::Press)
-                return fail(i, "\"index\" belongs to a press");
+            if (action.kind != ScriptAction::Kind::Press &&
+                action.kind != ScriptAction::Kind::Toggle)
+                return fail(i, "\"index\" belongs to a press or a toggle");
             if (!item["index"].is_number_unsigned())
                 return fail(i, "\"index\" takes a whole number from 0");
             action.index = item["index"].get<std::size_t>();

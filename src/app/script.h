@@ -10,19 +10,22 @@
 #include <vector>
 
 #include "platform/loaded.h"
+#include "platform/math.h"
 
 namespace starhop::app {
 
 struct ScriptAction {
-    enum class Kind { Tap, Press, Toggle, Key, Quit, CloseAd };
+    // Tap: the tap key on the race; TapAt: a finger at a point of the screen.
+    enum class Kind { Tap, TapAt, Press, Toggle, Key, Quit, CloseAd };
     double at = 0;  // seconds of real time since the start
     Kind kind = Kind::Tap;
-    std::string target;  // the handler of a press, the field of a toggle, the key's name
-    nlohmann::json arg;  // a press's argument, if any
-    // A press's choice among the buttons bound alike, e.g. the cells of a list: the
-    // index-th of them in scene order, shown or not.
+    platform::Vec2 point{};  // where TapAt taps, in screen points from the top left
+    std::string target;      // the handler of a press, the field of a toggle, the key's name
+    nlohmann::json arg;      // a press's argument, if any
+    // A choice among the buttons bound alike (the cells of a list) or the toggles held in
+    // the same field: the index-th of them in scene order, shown or not.
     std::optional<std::size_t> index;
-    bool on = false;  // what a toggle is set to
+    bool on = false;  // what a toggle is to be
 };
 
 struct ScriptNames {

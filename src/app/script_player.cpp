@@ -1,9 +1,14 @@
 #include "app/script_player.h"
 
+#include <cmath>
+#include <string>
 #include <string_view>
 
+#include "app/control_tap.h"
+#include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/ui/ad_card.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/window_animator.h"
@@ -21,6 +26,9 @@ void ScriptPlayer::run(const ScriptAction& action) {
         case ScriptAction::Kind::Tap:
             tap();
             break;
+        case ScriptAction::Kind::TapAt:
+            tapAt(action.point);
+            break;
         case ScriptAction::Kind::Press:
             press(action);
             break;
@@ -33,8 +41,7 @@ void ScriptPlayer::run(const ScriptAction& action) {
             engine_.input().backKeyUp();
             break;
         case ScriptAction::Kind::CloseAd:
-            if (!engine_.input().closeAd())
-                engine_.log().info("runner: no ad on screen to close");
+            closeAd();
             break;
         case ScriptAction::Kind::Quit:
             engine_.quit();
@@ -83,34 +90,71 @@ void ScriptPlayer::tap() {
         engine_.trace("tap", {{"clicked", false}, {"reason", platform::describe(refusal)}});
 }
 
+void ScriptPlayer::tapAt(platform::Vec2 point) {
+    const platform::ScreenShape& screen = engine_.input().screen();
+    std::string_view reason;
+    if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(screen.width) ||
+        point.y >= static_cast<float>(screen.height)) {
+        reason = "off screen";
+        engine_.trace("input",
+                      {{"kind", "tap"}, {"reason", reason}, {"x", point.x}, {"y", point.y}});
+    } else {
+        reason = platform::describe(engine_.input().tap(point).refusal);
+    }
+    if (!reason.empty())
+        engine_.trace("tap",
+                      {{"clicked", false}, {"reason", reason}, {"x", point.x}, {"y", point.y}});
+}
+
 void ScriptPlayer::press(const ScriptAction& action) {
     platform::Button* button = findButton(action);
     std::string_view reason;
-    if (!button)
+    if (!button) {
         reason = "no button";
-    else if (!button->gameObject().activeInHierarchy())
-        reason = "not shown";
-    else if (!button->interactable)
-        reason = "not interactable";
-    else
-        reason = platform::describe(engine_.input().press(*button));
+        engine_.trace("input", {{"kind", "press"}, {"reason", reason}});
+    } else {
+        reason = tapControl(engine_, *button, "press");
+    }
     platform::TraceFields fields{{"handler", action.target}, {"clicked", reason.empty()}};
     if (!reason.empty())
         fields["reason"] = reason;
     engine_.trace("press", std::move(fields));
 }
 
-// Sets the toggle as code does, shown or not: a window may hold a choice that the player
-// meets only later, and a script may want it made before.
+// A toggle that already stands as asked is left alone, as a player would leave it.
 void ScriptPlayer::toggle(const ScriptAction& action) {
-    platform::Toggle* toggle = platform::findToggleHeldIn(engine_, action.target);
+    platform::Toggle* toggle =
+        action.index ? platform::findToggleHeldIn(engine_, action.target, *action.index)
+                     : platform::findToggleHeldIn(engine_, action.target);
+    std::string_view reason;
+    if (!toggle) {
+        reason = "no toggle";
+        engine_.trace("input", {{"kind", "toggle"}, {"reason", reason}});
+    } else if (toggle->isOn != action.on) {
+        reason = tapControl(engine_, *toggle, "toggle");
+    }
     platform::TraceFields fields{
-        {"field", action.target}, {"on", action.on}, {"set", toggle != nullptr}};
-    if (!toggle)
-        fields["reason"] = "no toggle";
+        {"field", action.target}, {"on", action.on}, {"set", reason.empty()}};
+    if (!reason.empty())
+        fields["reason"] = reason;
     engine_.trace("toggle", std::move(fields));
-    if (toggle)
-        toggle->setIsOn(action.on);
+}
+
+// A tap on the close button of the ad card, where the window and the page draw it.
+void ScriptPlayer::closeAd() {
+    const platform::AdNetwork* ads = engine_.ads();
+    if (!ads || !ads->shownAd()) {
+        engine_.log().info("runner: no ad on screen to close");
+        engine_.trace("input", {{"kind", "ad close"}, {"reason", "no ad on screen"}});
+        return;
+    }
+    const platform::ScreenShape& screen = engine_.input().screen();
+    const platform::Vec2 button =
+        platform::layoutAdCard(screen.width, screen.height).closeButton.centre();
+    const platform::PointerResult result = engine_.input().tap(button);
+    if (result.refusal != platform::InputRefusal::None)
+        engine_.log().info("runner: the ad's close button turned the tap away (" +
+                           std::string(platform::describe(result.refusal)) + ")");
 }
 
 }  // namespace starhop::app

@@ -174,6 +174,10 @@ int Session::Parts::start(const RunScreen& screen) {
             showNotice(text);
     };
     device.copyToClipboard = screen.copyToClipboard;
+    // The runner's screen, the same the window lays out; a screen backend tells its own.
+    engine->input().setScreen({.width = options.screenWidth,
+                               .height = options.screenHeight,
+                               .insets = engine->device().safeAreaInsets()});
 
     for (const auto& [key, value] : options.stored)
         store->setInt(key, value);

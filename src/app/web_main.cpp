@@ -66,7 +66,7 @@ struct PageRun final : RunPlatform, page::PageListener {
             mixer->clipsArrived();
     }
     bool textFieldAt(float x, float y) const override {
-        return window->textFieldAt(session->engine(), x, y);
+        return session->engine().input().textFieldAt({x, y});
     }
     bool typing() const override { return session->engine().input().typingField() != nullptr; }
     void type(const char* text) override { session->engine().input().type(text); }

@@ -20,17 +20,17 @@
 #include "platform/game_object.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/sdl/ad_card.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ad_card.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_layout.h"
 #include "support/test_engine.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-using platform::sdl::PixelRect;
+using platform::PixelRect;
 
 ordered_json rectOf(const PixelRect& r) {
     return ordered_json::array({r.x, r.y, r.w, r.h});
@@ -43,8 +43,8 @@ bool readSide(std::string_view text, int& side) {
 
 ordered_json map(platform::Engine& engine, int width, int height,
                  const std::vector<std::string>& toggleFields) {
-    const platform::sdl::UiLayout layout =
-        platform::sdl::layoutUi(engine, width, height, {.includeInactive = true});
+    const platform::UiLayout layout =
+        platform::layoutUi(engine, width, height, {.includeInactive = true});
     ordered_json buttons = ordered_json::array();
     ordered_json toggles = ordered_json::array();
     ordered_json tapArea;
@@ -68,7 +68,7 @@ ordered_json map(platform::Engine& engine, int width, int height,
         if (object.getComponent<platform::TapArea>() && tapArea.is_null())
             tapArea = rectOf(element.pixels);
     }
-    const platform::sdl::AdCardLayout ad = platform::sdl::layoutAdCard(width, height);
+    const platform::AdCardLayout ad = platform::layoutAdCard(width, height);
     return {{"width", width},
             {"height", height},
             {"buttons", buttons},

@@ -214,10 +214,10 @@ TEST_F(Gate, ABackKeyThatClosedTheAdIsNotTheGamesUntilLetGo) {
 }
 
 TEST_F(Gate, TheAdsCloseButtonClosesOnlyAnAdThatIsThere) {
-    EXPECT_FALSE(input().closeAd());
+    EXPECT_EQ(input().closeAd(), InputRefusal::NoAd);
     show(Screen::AdOnScreen);
-    EXPECT_TRUE(input().closeAd());
-    EXPECT_FALSE(input().closeAd()) << "it is closing already";
+    EXPECT_EQ(input().closeAd(), InputRefusal::None);
+    EXPECT_EQ(input().closeAd(), InputRefusal::AdClosing) << "it is closing already";
     run.frames(2);
     EXPECT_EQ(adsEnded, 1);
 }

@@ -1,7 +1,7 @@
 // The privacy window in the real program, as a player meets it on a first run: nothing is
-// sent until the policy is accepted, refusing quits, and accepting without personalised
-// ads makes every later ad request ask for non-personalised ones. The runner's toggle
-// action sets the toggle that a window holds in a field.
+// sent until the policy is accepted, refusing quits, and turning personalised ads off
+// makes every later ad request ask for non-personalised ones. The runner's toggle action
+// taps the toggle that a window holds in a field.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -55,34 +55,49 @@ protected:
     testing_support::ProgramResult result;
 };
 
-TEST_F(FirstRun, AcceptingWithoutPersonalisedAdsSendsNothingBeforeAndNpaOneAfter) {
+// The personalised-ads switch shows only once the policy is accepted: the player accepts,
+// then turns personalised ads off in the policy opened again from the settings.
+TEST_F(FirstRun, NothingIsSentBeforeAcceptingAndRequestsCarryNpaOneOncePersonalisedAdsAreOff) {
     const auto lines = play(R"([
         {"at": 0.5, "toggle": "PrivacyPolicy.AgreeTggl", "on": true},
-        {"at": 0.5, "toggle": "PrivacyPolicy.PersonalizedAdsTggl", "on": false},
-        {"at": 0.6, "press": "GameController.StartGame"},
-        {"at": 0.7, "press": "PrivacyPolicy.Agree"}
+        {"at": 0.7, "press": "PrivacyPolicy.Agree"},
+        {"at": 1.2, "press": "Settings.Open"},
+        {"at": 1.6, "press": "PrivacyPolicy.Open"},
+        {"at": 2.0, "toggle": "PrivacyPolicy.PersonalizedAdsTggl", "on": false},
+        {"at": 2.2, "press": "PrivacyPolicy.Agree"},
+        {"at": 2.6, "press": "GameController.StartGame"},
+        {"at": 5.5, "press": "Pause.Open"},
+        {"at": 6.0, "press": "Pause.Restart"},
+        {"at": 6.5, "ad": "close"}
     ])",
-                            "--set saveKey=1 --autoplay --races 1 --seconds 60");
+                            "--set saveKey=1 --seconds 8");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(only(lines, "toggle").size(), 2u);
+    const auto toggles = only(lines, "toggle");
+    ASSERT_EQ(toggles.size(), 2u);
+    for (const auto& toggle : toggles)
+        EXPECT_EQ(toggle["set"], true) << toggle.dump();
     std::size_t accepted = 0;
+    std::size_t chosen = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i]["ev"] == "window" && lines[i]["type"] == "PrivacyPolicy" &&
-            lines[i]["state"] == "close")
-            accepted = i;
-    ASSERT_GT(accepted, 0u);
+            lines[i]["state"] == "close") {
+            if (!accepted)
+                accepted = i;
+            chosen = i;
+        }
+    ASSERT_GT(chosen, accepted) << "the policy closes twice";
     std::size_t laterRequests = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i]["ev"] == "analytics") {
             EXPECT_GT(i, accepted) << lines[i].dump();
         }
-        if (i > accepted && lines[i]["ev"] == "ad" && lines[i]["what"] == "requested" &&
+        if (i > chosen && lines[i]["ev"] == "ad" && lines[i]["what"] == "requested" &&
             lines[i]["service"] == "ads") {
             EXPECT_EQ(lines[i]["npa"], "1") << lines[i].dump();
             ++laterRequests;
         }
     }
-    EXPECT_GE(laterRequests, 1u) << "the race's end asks for a new interstitial";
+    EXPECT_GE(laterRequests, 1u) << "the closed interstitial asks for a new one";
     EXPECT_FALSE(only(lines, "analytics").empty());
 }
 

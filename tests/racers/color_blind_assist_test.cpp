@@ -16,8 +16,8 @@
 #include "path/obstacle.h"
 #include "platform/render/camera.h"
 #include "platform/sdl/offscreen_canvas.h"
-#include "platform/sdl/ui_layout.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 #include "privacy/privacy_policy.h"
 #include "race/game_controller.h"
 #include "race/tutorial.h"
@@ -263,8 +263,7 @@ protected:
     Pixel onScreen(platform::Vec3 world) const {
         const auto* camera = run.engine->findComponent<platform::Camera>();
         const float half = camera->orthographicSize;
-        const float aspect =
-            platform::sdl::kReferenceResolution.x / platform::sdl::kReferenceResolution.y;
+        const float aspect = platform::kReferenceResolution.x / platform::kReferenceResolution.y;
         const float ppu = std::min(kHeight / (2 * half), kWidth / (2 * half * aspect));
         const platform::Vec3 c = camera->transform().position();
         return {static_cast<int>(std::lround(kWidth / 2.0f + (world.x - c.x) * ppu)),
@@ -282,7 +281,7 @@ TEST_F(ColorBlindAssist, EveryTwoRacersDifferByColourOrShapeInEveryVision) {
     const Picture plain = shot(false);
     const Picture assisted = shot(true);
     const auto all = racers();
-    const platform::sdl::UiLayout layout = platform::sdl::layoutUi(*run, kWidth, kHeight);
+    const platform::UiLayout layout = platform::layoutUi(*run, kWidth, kHeight);
     const float ppu = pixelsPerUnit();
     const int markBox = static_cast<int>(std::lround(kMarkHalfBox * ppu));
     const int bodyRadius = static_cast<int>(std::lround(kBodyRadius * ppu));
@@ -314,8 +313,8 @@ TEST_F(ColorBlindAssist, EveryTwoRacersDifferByColourOrShapeInEveryVision) {
                 if (entry.owner.get() == racer)
                     icon = &entry;
             ASSERT_NE(icon, nullptr) << name;
-            const platform::sdl::UiElement* element = nullptr;
-            for (const platform::sdl::UiElement& e : layout.elements)
+            const platform::UiElement* element = nullptr;
+            for (const platform::UiElement& e : layout.elements)
                 if (e.object == icon->icon.get())
                     element = &e;
             ASSERT_NE(element, nullptr) << name << "'s icon is laid out";

@@ -24,9 +24,9 @@
 namespace screen_layouts {
 namespace {
 
-using platform::sdl::PixelRect;
-using platform::sdl::UiElement;
-using platform::sdl::UiLayout;
+using platform::PixelRect;
+using platform::UiElement;
+using platform::UiLayout;
 
 // The scene's data, read once for every run.
 struct SceneData {
@@ -210,7 +210,7 @@ std::function<void(platform::Engine&)> atTextSize(int percent) {
 }
 
 UiLayout ScreenRun::layout(const ScreenSize& size) const {
-    return platform::sdl::layoutUi(*run_->engine, size.width, size.height, {.insets = size.insets});
+    return platform::layoutUi(*run_->engine, size.width, size.height, {.insets = size.insets});
 }
 
 PixelRect visiblePart(const UiElement& element) {
@@ -234,7 +234,7 @@ std::vector<LaidOut> shownElements(const UiLayout& layout) {
             continue;
         const bool reachable = !layout.modalPanel || element.object->liesUnder(*layout.modalPanel);
         shown.push_back({&element, pathOf(*element.object),
-                         reachable && platform::sdl::fingerTargetOf(*element.object)});
+                         reachable && platform::fingerTargetOf(*element.object)});
     }
     return shown;
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "support/test_engine.h"
 
 namespace screen_layouts {
@@ -70,7 +70,7 @@ using ScreenAtTextSize = std::tuple<GameScreen, int>;
 std::string testNameAtTextSize(const testing::TestParamInfo<ScreenAtTextSize>& info);
 
 struct LaidOut {
-    const platform::sdl::UiElement* element = nullptr;
+    const platform::UiElement* element = nullptr;
     std::string path;  // the names from the root down, "Settings/SettingsPanel/Close"
     bool pressable = false;
 };
@@ -91,7 +91,7 @@ public:
     void settle();
     void frames(int count) { run_->frames(count); }
 
-    platform::sdl::UiLayout layout(const ScreenSize& size) const;
+    platform::UiLayout layout(const ScreenSize& size) const;
 
 private:
     std::unique_ptr<testing_support::TestEngine> run_;
@@ -103,13 +103,13 @@ std::function<void(platform::Engine&)> atTextSize(int percent);
 
 // The shown elements of a layout, back to front: none that is faded out or cut away by
 // its scroll view.
-std::vector<LaidOut> shownElements(const platform::sdl::UiLayout& layout);
+std::vector<LaidOut> shownElements(const platform::UiLayout& layout);
 
 // What a pointer can press of an element: its rectangle within its scroll view's clip.
-platform::sdl::PixelRect visiblePart(const platform::sdl::UiElement& element);
+platform::PixelRect visiblePart(const platform::UiElement& element);
 
-bool overlap(const platform::sdl::PixelRect& a, const platform::sdl::PixelRect& b);
+bool overlap(const platform::PixelRect& a, const platform::PixelRect& b);
 
-std::string describe(const platform::sdl::PixelRect& r);
+std::string describe(const platform::PixelRect& r);
 
 }  // namespace screen_layouts

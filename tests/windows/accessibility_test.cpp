@@ -12,8 +12,8 @@
 
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_fixture.h"
-#include "platform/sdl/ui_layout.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 #include "racers/color_blind_mark.h"
 #include "support/test_engine.h"
 #include "windows/accessibility_switch.h"
@@ -182,9 +182,9 @@ TEST_P(WindowMotion, WithReducedMotionAWindowIsWholeInTheFrameItOpensAndGoneInTh
     game.press("Settings.Open");
     const platform::GameObject* panel = scene_testing::findObject(game.engine(), "SettingsPanel");
     ASSERT_NE(panel, nullptr);
-    const platform::sdl::UiLayout layout = platform::sdl::layoutUi(game.engine(), 540, 960);
-    const platform::sdl::UiElement* shown = nullptr;
-    for (const platform::sdl::UiElement& element : layout.elements)
+    const platform::UiLayout layout = platform::layoutUi(game.engine(), 540, 960);
+    const platform::UiElement* shown = nullptr;
+    for (const platform::UiElement& element : layout.elements)
         if (element.object == panel)
             shown = &element;
     ASSERT_NE(shown, nullptr);

@@ -6,8 +6,8 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
-#include "platform/sdl/ad_banner.h"
 #include "platform/sdl/sdl_draw.h"
+#include "platform/ui/ad_banner.h"
 
 namespace platform::sdl {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "platform/sdl/ad_card.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/triangle_fill.h"
+#include "platform/ui/ad_card.h"
 
 namespace platform {
 class Engine;

@@ -14,9 +14,9 @@
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/triangle_fill.h"
-#include "platform/sdl/ui_layout.h"
 #include "platform/sdl/ui_painter.h"
 #include "platform/sdl/world_painter.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform::sdl {
 

@@ -11,15 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/ad_network.h"
 #include "platform/dev_log.h"
-#include "platform/sdl/ad_banner.h"
-#include "platform/sdl/ad_card.h"
 #include "platform/sdl/frame_painter.h"
 #include "platform/sdl/graphics_device.h"
-#include "platform/sdl/pointer_gestures.h"
 #include "platform/sdl/process_age.h"
-#include "platform/ui/input_field.h"
 
 namespace platform::sdl {
 namespace {
@@ -69,12 +64,12 @@ bool isBackKey(SDL_Keycode key) {
 
 }  // namespace
 
-// What the pointer and the keys did, pointers in drawable pixels, kept in order until the
-// frame's input step lays the interface out to see what it was done to.
+// What the pointer and the keys did, pointers in window points, kept in order until the
+// frame's input step hands them to the engine's input gate.
 struct InputEvent {
     enum class Kind { Down, Move, Up, Wheel, TapKey, BackDown, BackUp, Typed, Erase };
     Kind kind = Kind::Down;
-    SDL_FPoint at{};
+    Vec2 at{};
     float notches = 0;
     std::string typed{};
 };
@@ -85,7 +80,6 @@ struct GameScreen::Parts {
     std::unique_ptr<FramePainter> painter;
 
     std::vector<InputEvent> input;
-    PointerGestures gestures;
     bool closed = false;
     // A text field has the keyboard: keys type into it, Space included.
     bool typing = false;
@@ -116,11 +110,6 @@ struct GameScreen::Parts {
         return {static_cast<float>(pixelsW) / pointsW, static_cast<float>(pixelsH) / pointsH};
     }
 
-    SDL_FPoint toPixels(float x, float y) const {
-        const SDL_FPoint k = pixelsPerPoint();
-        return {x * k.x, y * k.y};
-    }
-
     // The device's safe-area insets, from its points to drawable pixels.
     Insets insets(const Engine& engine) const {
         const Insets points = engine.device().safeAreaInsets();
@@ -128,11 +117,19 @@ struct GameScreen::Parts {
         return {points.left * k.x, points.top * k.y, points.right * k.x, points.bottom * k.y};
     }
 
-    SDL_FPoint fingerAt(const SDL_TouchFingerEvent& finger) const {
+    // The window's size in points, and what covers its edges.
+    ScreenShape screen(const Engine& engine) const {
         int w = 0;
         int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        return {finger.x * w, finger.y * h};
+        SDL_GetWindowSize(window, &w, &h);
+        return {.width = w, .height = h, .insets = engine.device().safeAreaInsets()};
+    }
+
+    Vec2 fingerAt(const SDL_TouchFingerEvent& finger) const {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {finger.x * static_cast<float>(w), finger.y * static_cast<float>(h)};
     }
 
     void handle(const SDL_Event& event) {
@@ -172,22 +169,23 @@ struct GameScreen::Parts {
                 // would press twice.
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     event.button.which != SDL_TOUCH_MOUSEID)
-                    input.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
-                                     toPixels(static_cast<float>(event.button.x),
-                                              static_cast<float>(event.button.y))});
+                    input.push_back(
+                        {event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                         {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}});
                 break;
             case SDL_MOUSEMOTION:
                 // Only a held button drags; a mouse passing over the list scrolls nothing.
                 if ((event.motion.state & SDL_BUTTON_LMASK) &&
                     event.motion.which != SDL_TOUCH_MOUSEID)
-                    input.push_back({Kind::Move, toPixels(static_cast<float>(event.motion.x),
-                                                          static_cast<float>(event.motion.y))});
+                    input.push_back(
+                        {Kind::Move,
+                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}});
                 break;
             case SDL_MOUSEWHEEL: {
                 const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 input.push_back({Kind::Wheel,
-                                 toPixels(static_cast<float>(event.wheel.mouseX),
-                                          static_cast<float>(event.wheel.mouseY)),
+                                 {static_cast<float>(event.wheel.mouseX),
+                                  static_cast<float>(event.wheel.mouseY)},
                                  event.wheel.preciseY * flip});
                 break;
             }
@@ -325,53 +323,24 @@ void GameScreen::picturesArrived() {
     parts_->painter->picturesArrived();
 }
 
-bool GameScreen::textFieldAt(const Engine& engine, float x, float y) const {
-    const Parts& p = *parts_;
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(p.renderer, &width, &height);
-    const UiLayout layout = layoutUi(engine, width, height, {.insets = p.insets(engine)});
-    const SDL_FPoint at = p.toPixels(x, y);
-    const Component* target = pointerTargetAt(layout, at.x, at.y);
-    return target && dynamic_cast<const InputField*>(target);
-}
-
 void GameScreen::pollInput(Engine& engine) {
     Parts& p = *parts_;
-    if (p.input.empty())
-        return;
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(p.renderer, &width, &height);
     Input& gate = engine.input();
-    const UiLayout layout = layoutUi(engine, width, height, {.insets = p.insets(engine)});
+    gate.setScreen(p.screen(engine));
     for (const InputEvent& event : p.input) {
         using Kind = InputEvent::Kind;
-        // While a full-screen ad is up it covers everything: only its close button answers.
-        const bool adShown = engine.ads() && engine.ads()->shownAd();
-        Component* press = nullptr;
         switch (event.kind) {
             case Kind::Down:
-                if (adShown) {
-                    if (layoutAdCard(width, height).closeButton.contains(event.at.x, event.at.y))
-                        gate.closeAd();
-                    break;
-                }
-                if (bannerAt(engine, width, height, event.at.x, event.at.y))
-                    break;
-                press = p.gestures.down(layout, event.at.x, event.at.y);
+                gate.pointerDown(event.at);
                 break;
             case Kind::Move:
-                if (!adShown)
-                    p.gestures.move(layout, event.at.x, event.at.y);
+                gate.pointerMove(event.at);
                 break;
             case Kind::Up:
-                if (!adShown)
-                    press = p.gestures.up(layout, event.at.x, event.at.y);
+                gate.pointerUp(event.at);
                 break;
             case Kind::Wheel:
-                if (!adShown)
-                    p.gestures.wheel(layout, event.at.x, event.at.y, event.notches);
+                gate.wheel(event.at, event.notches);
                 break;
             case Kind::TapKey:
                 gate.tapKey();
@@ -389,8 +358,6 @@ void GameScreen::pollInput(Engine& engine) {
                 gate.eraseLetter();
                 break;
         }
-        if (press)
-            gate.press(*press);
     }
     p.input.clear();
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The screen the game is played on: the desktop's window (portrait by default, resizable to
 // any shape) or the page's canvas, drawn at the display's own pixel density. As the run's
-// backend it turns clicks, touches and keys into the frame's input, through the engine's
-// input gate, and draws every frame. A click or a touch goes to the front-most button or tap
-// area under it, in a scroll view on release unless it dragged the view (the wheel scrolls
-// it too); while a full-screen ad is up only its close button answers. Space taps the tap
-// area; Escape is the back key while held. While it has lost the focus or is minimised the
+// backend it hands clicks, touches, the wheel and keys to the engine's input gate, which
+// decides what they land on, and draws every frame. Space taps the tap area; Escape is the
+// back key while held. While it has lost the focus or is minimised the
 // game must stand still: active() says so. While a text field has the keyboard, keys type
 // into it and Backspace takes a letter away.
 
@@ -44,10 +42,6 @@ public:
     // refused (SpriteTextures), and read once the page says the files have come.
     void awaitMissingPictures();
     void picturesArrived();
-    // Whether a pointer going down at the point (in window points) would land on a text
-    // field: a page shows a phone's keyboard for it while the touch is still going on.
-    bool textFieldAt(const Engine& engine, float x, float y) const;
-
     void pollInput(Engine& engine) override;
     void draw(const Engine& engine) override;
 

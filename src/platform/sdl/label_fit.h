@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform {
 class DevLog;

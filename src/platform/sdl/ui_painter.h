@@ -11,7 +11,7 @@
 #include "platform/sdl/label_fit.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform::sdl {
 

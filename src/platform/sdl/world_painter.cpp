@@ -11,7 +11,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/sdl/sdl_draw.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform::sdl {
 namespace {

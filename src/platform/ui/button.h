@@ -25,6 +25,7 @@ public:
     Callback<> Clicked;
 
     void onPointerDown() override;
+    bool interactive() const override { return interactable; }
 };
 
 // The button of the scene bound to the handler ("Type.Operation", or a bare operation name),

@@ -48,21 +48,43 @@ bool isToggleField(std::string_view name) {
     return toggleFields().find(name) != toggleFields().end();
 }
 
-Toggle* findToggleHeldIn(const Engine& engine, std::string_view name) {
+namespace {
+
+// Visits the toggles held in the field, in scene order, until the visit says it is done.
+template <class Visit>
+void forEachToggleHeldIn(const Engine& engine, std::string_view name, Visit visit) {
     const auto field = toggleFields().find(name);
     if (field == toggleFields().end())
-        return nullptr;
+        return;
+    for (Component* holder : engine.findComponents<Component>(true))
+        if (Toggle* toggle = field->second(*holder); toggle && visit(*toggle))
+            return;
+}
+
+}  // namespace
+
+Toggle* findToggleHeldIn(const Engine& engine, std::string_view name) {
+    Toggle* shown = nullptr;
     Toggle* hidden = nullptr;
-    for (Component* holder : engine.findComponents<Component>(true)) {
-        Toggle* toggle = field->second(*holder);
-        if (!toggle)
-            continue;
-        if (toggle->gameObject().activeInHierarchy())
-            return toggle;
-        if (!hidden)
-            hidden = toggle;
-    }
-    return hidden;
+    forEachToggleHeldIn(engine, name, [&](Toggle& toggle) {
+        if (toggle.gameObject().activeInHierarchy())
+            shown = &toggle;
+        else if (!hidden)
+            hidden = &toggle;
+        return shown != nullptr;
+    });
+    return shown ? shown : hidden;
+}
+
+Toggle* findToggleHeldIn(const Engine& engine, std::string_view name, std::size_t index) {
+    Toggle* found = nullptr;
+    std::size_t counted = 0;
+    forEachToggleHeldIn(engine, name, [&](Toggle& toggle) {
+        if (counted++ == index)
+            found = &toggle;
+        return found != nullptr;
+    });
+    return found;
 }
 
 }  // namespace platform

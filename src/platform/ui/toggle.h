@@ -3,12 +3,13 @@
 // Its graphic (the check mark, the switch's on look) is shown exactly while it is on, and
 // every change of its value runs its bindings in order.
 //
-// The runner's script sets a toggle by the field of a component that holds it, "Type.field".
+// The runner's script taps a toggle by the field of a component that holds it, "Type.field".
 // Registration functions name such a field here as well as in the registry:
 //
 //     platform::addToggleField<PrivacyPolicy>("PrivacyPolicy.AgreeTggl",
 //                                             &PrivacyPolicy::AgreeTggl);
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     void setIsOn(bool on);
 
     void onPointerDown() override;
+    bool interactive() const override { return interactable; }
 
 protected:
     void onCreated() override;
@@ -60,5 +62,7 @@ bool isToggleField(std::string_view name);
 // The toggle held in that field by a component of the scene, inactive ones included; a
 // shown toggle wins over a hidden one. None when no component holds one there.
 Toggle* findToggleHeldIn(const Engine& engine, std::string_view name);
+// The index-th toggle held in that field, counting from 0 in scene order, shown or not.
+Toggle* findToggleHeldIn(const Engine& engine, std::string_view name, std::size_t index);
 
 }  // namespace platform

@@ -32,6 +32,7 @@ void WindowAnimator::Play(std::string_view state) {
     state_ = state;
     progress_ = 0;
     playing_ = true;
+    hidesPanel_ = clip->hidesPanelAtEnd;
     for (const Ref<GameObject>& part : clip->hides)
         if (part)
             part->setActive(false);

@@ -37,8 +37,10 @@ public:
     // 0 when a clip begins, 1 when it has ended.
     float progress() const { return progress_; }
     bool playing() const { return playing_; }
-    // The window is on its way out: its panel is still drawn, fading, but takes no input.
-    bool closing() const { return playing_ && state_ == "Close"; }
+    // The window is on its way out, playing a clip that hides its panel at its end ("Close",
+    // or the rate window's close after its comment): the panel is still drawn, fading, but
+    // takes no input and holds nothing behind it back.
+    bool closing() const { return playing_ && hidesPanel_; }
 
 protected:
     void onFrame() override;
@@ -50,6 +52,7 @@ private:
     std::string state_;
     float progress_ = 1;
     bool playing_ = false;
+    bool hidesPanel_ = false;  // the clip playing hides the panel at its end
 };
 
 // The panel of the front-most window up, if one is: the last in hierarchy order of the

@@ -20,8 +20,8 @@
 
 namespace {
 
+using platform::PixelRect;
 using platform::sdl::LabelFit;
-using platform::sdl::PixelRect;
 using platform::sdl::TextFit;
 using screen_layouts::GameScreen;
 using screen_layouts::ScreenAtTextSize;
@@ -75,7 +75,7 @@ TEST_F(Fonts, AFloorAboveTheSizeIsTheSize) {
 // The element's sizes times the text scale; the box is the rectangle less its margins.
 TEST(LabelFit, ScalesTheTextAndKeepsItsMarginsFree) {
     ScreenRun run(screen_layouts::gameScreens()[2]);  // settings
-    const platform::sdl::UiLayout layout = run.layout(screen_layouts::screenSizes()[0]);
+    const platform::UiLayout layout = run.layout(screen_layouts::screenSizes()[0]);
     std::unique_ptr<platform::sdl::TextMeasure> texts = platform::sdl::screenFonts();
     for (const auto& shown : screen_layouts::shownElements(layout)) {
         if (shown.path != "Settings/SettingsPanel/MoreGames")
@@ -128,7 +128,7 @@ TEST_P(EveryLabel, FitsItsBoxClearOfItsIconsInEveryLanguage) {
         ASSERT_FLOAT_EQ(run.engine().presentation().textScale, percent / 100.0f);
         for (const auto& size : screen_layouts::screenSizes()) {
             SCOPED_TRACE(std::string(size.name));
-            const platform::sdl::UiLayout layout = run.layout(size);
+            const platform::UiLayout layout = run.layout(size);
             const auto shown = screen_layouts::shownElements(layout);
             for (const auto& label : shown) {
                 const LabelFit fit =

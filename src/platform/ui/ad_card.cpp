@@ -1,6 +1,6 @@
-#include "platform/sdl/ad_card.h"
+#include "platform/ui/ad_card.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr float kCloseButtonDp = 48;
@@ -16,4 +16,4 @@ AdCardLayout layoutAdCard(int width, int height) {
     return {.card = {0, 0, w, h}, .closeButton = {w - side, 0, side, side}, .pixelsPerDp = dp};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -7,19 +7,19 @@
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace layout_testing {
 
-inline const platform::sdl::UiElement* elementOf(const platform::sdl::UiLayout& layout,
-                                                 const std::string& name) {
+inline const platform::UiElement* elementOf(const platform::UiLayout& layout,
+                                            const std::string& name) {
     for (const auto& element : layout.elements)
         if (element.object->name() == name)
             return &element;
     return nullptr;
 }
 
-inline void expectRect(const platform::sdl::PixelRect& got, platform::sdl::PixelRect wanted) {
+inline void expectRect(const platform::PixelRect& got, platform::PixelRect wanted) {
     EXPECT_NEAR(got.x, wanted.x, 0.01f);
     EXPECT_NEAR(got.y, wanted.y, 0.01f);
     EXPECT_NEAR(got.w, wanted.w, 0.01f);

@@ -4,9 +4,9 @@
 // square as a phone's touch target is, scaled with the screen like the interface. Drawing
 // and the pointer's hit test share it.
 
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
-namespace platform::sdl {
+namespace platform {
 
 struct AdCardLayout {
     PixelRect card;
@@ -16,4 +16,4 @@ struct AdCardLayout {
 
 AdCardLayout layoutAdCard(int width, int height);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "platform/input.h"
-#include "platform/sdl/ad_banner.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ad_banner.h"
 #include "platform/ui/tap_area.h"
+#include "platform/ui/ui_layout.h"
 #include "support/screen_layouts.h"
 
 namespace {
 
-using platform::sdl::PixelRect;
+using platform::PixelRect;
 using screen_layouts::GameScreen;
 using screen_layouts::ScreenRun;
 using screen_layouts::ScreenSize;
@@ -36,16 +36,16 @@ TEST_P(EveryButton, TakesAFingerOverAtLeast48Dp) {
         if (size.name != "540x960" && size.name != "1170x2532")
             continue;
         SCOPED_TRACE(std::string(size.name));
-        const platform::sdl::UiLayout layout = run.layout(size);
+        const platform::UiLayout layout = run.layout(size);
         const float side = kLeastDp * size.density;
         for (const auto& shown : screen_layouts::shownElements(layout)) {
             if (!shown.pressable)
                 continue;
-            const platform::sdl::UiElement& element = *shown.element;
+            const platform::UiElement& element = *shown.element;
             // A button scrolled partly out of its view takes fingers where it shows.
             if (element.clipped && !element.clip.contains(element.pixels.x, element.pixels.y))
                 continue;
-            const platform::Component* target = platform::sdl::fingerTargetOf(*element.object);
+            const platform::Component* target = platform::fingerTargetOf(*element.object);
             ASSERT_NE(target, nullptr) << shown.path;
             const PixelRect square = leastSquareAbout(element.pixels, side);
             // Corners, edges' middles and the middle, a hair inside the square.
@@ -56,7 +56,7 @@ TEST_P(EveryButton, TakesAFingerOverAtLeast48Dp) {
                                                square.x + square.w - kInside);
                     const float y = std::clamp(square.y + fy * square.h, square.y + kInside,
                                                square.y + square.h - kInside);
-                    EXPECT_EQ(platform::sdl::pointerTargetAt(layout, x, y), target)
+                    EXPECT_EQ(platform::pointerTargetAt(layout, x, y), target)
                         << shown.path << " drawn at " << screen_layouts::describe(element.pixels)
                         << " (" << element.pixels.w / size.density << "x"
                         << element.pixels.h / size.density << " dp) misses a press at " << x << ", "
@@ -75,8 +75,8 @@ TEST(OneThumb, ReachesTheTapAreaAnywhereOnTheLowerHalfDuringARace) {
     const ScreenRun run(race);
     for (const ScreenSize& size : screen_layouts::screenSizes()) {
         SCOPED_TRACE(std::string(size.name));
-        const platform::sdl::UiLayout layout = run.layout(size);
-        const PixelRect strip = platform::sdl::layoutBanner(size.width, size.height).strip;
+        const platform::UiLayout layout = run.layout(size);
+        const PixelRect strip = platform::layoutBanner(size.width, size.height).strip;
         constexpr int kSteps = 24;
         for (int i = 0; i <= kSteps; ++i) {
             for (int j = 0; j <= kSteps; ++j) {
@@ -85,7 +85,7 @@ TEST(OneThumb, ReachesTheTapAreaAnywhereOnTheLowerHalfDuringARace) {
                     size.height / 2.0f + (size.height / 2.0f - 1) * static_cast<float>(j) / kSteps;
                 if (strip.contains(x, y))
                     continue;
-                const platform::Component* target = platform::sdl::pointerTargetAt(layout, x, y);
+                const platform::Component* target = platform::pointerTargetAt(layout, x, y);
                 EXPECT_TRUE(dynamic_cast<const platform::TapArea*>(target))
                     << "a press at " << x << ", " << y << " misses the tap area";
             }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::sdl::PixelRect;
+using platform::PixelRect;
 using screen_layouts::ScreenAtTextSize;
 using screen_layouts::ScreenRun;
 using screen_layouts::ScreenSize;
@@ -28,7 +28,7 @@ bool inside(const PixelRect& inner, const PixelRect& outer) {
 void expectLaidOutWell(const ScreenRun& run) {
     for (const ScreenSize& size : screen_layouts::screenSizes()) {
         SCOPED_TRACE(std::string(size.name));
-        const platform::sdl::UiLayout layout = run.layout(size);
+        const platform::UiLayout layout = run.layout(size);
         const PixelRect screen{0, 0, static_cast<float>(size.width),
                                static_cast<float>(size.height)};
         const auto shown = screen_layouts::shownElements(layout);

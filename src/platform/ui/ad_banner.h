@@ -5,13 +5,11 @@
 // interface keeps its buttons out of the strip, so that no banner covers one.
 
 #include "platform/ads/banner_ad.h"
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform {
-class Engine;
-}
 
-namespace platform::sdl {
+class Engine;
 
 struct BannerLayout {
     PixelRect strip;
@@ -24,4 +22,4 @@ BannerLayout layoutBanner(int width, int height, BannerPosition position = Banne
 // it, so they never reach the game.
 bool bannerAt(const Engine& engine, int width, int height, float x, float y);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "platform/sdl/ad_banner.h"
-#include "platform/sdl/ad_card.h"
-#include "platform/sdl/layout_checks.h"
+#include "platform/ui/ad_banner.h"
+#include "platform/ui/ad_card.h"
+#include "platform/ui/layout_checks.h"
 
 using layout_testing::expectRect;
-using platform::sdl::layoutAdCard;
-using platform::sdl::layoutBanner;
+using platform::layoutAdCard;
+using platform::layoutBanner;
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Pointers over the interface as a phone's list takes them. A pointer that goes down on a
-// scroll view drags it once it has moved more than a few pixels, and then presses nothing;
+// scroll view drags it once it has moved more than a few points, and then presses nothing;
 // one that comes up before that presses what it went down on. Anywhere else a pointer
-// presses at once as it goes down. The wheel scrolls the view under the mouse. Positions
-// are pixels of the layout given; it knows nothing of SDL.
+// presses at once as it goes down. The wheel scrolls the view under the pointer. Positions
+// are in the units of the layout given.
 
 #include "platform/ref.h"
-#include "platform/sdl/ui_layout.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_layout.h"
 
-namespace platform::sdl {
+namespace platform {
 
 // How far a pointer may wander, in reference units, and still press what it went down on.
 inline constexpr float kDragSlop = 16;
@@ -18,13 +18,16 @@ inline constexpr float kWheelStep = 120;
 
 class PointerGestures {
 public:
-    // Each returns the target to press now, if any.
-    Component* down(const UiLayout& layout, float x, float y);
+    // What the pointer meets; its target is pressed now, and is none when the press waits
+    // for the pointer to come up.
+    PointerHit down(const UiLayout& layout, float x, float y);
+    // The target to press now, if any.
     Component* up(const UiLayout& layout, float x, float y);
-    void move(const UiLayout& layout, float x, float y);
-    // Notches as the wheel reports them: positive away from the player, towards the top.
-    void wheel(const UiLayout& layout, float x, float y, float notches);
+    // Each says whether it scrolled a view.
+    bool move(const UiLayout& layout, float x, float y);
+    bool wheel(const UiLayout& layout, float x, float y, float notches);
 
+    bool held() const { return held_; }
     bool dragging() const { return dragging_; }
 
 private:
@@ -37,4 +40,4 @@ private:
     float lastY_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

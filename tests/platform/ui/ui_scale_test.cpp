@@ -10,7 +10,7 @@
 
 #include "localization/localizator.h"
 #include "platform/game_object.h"
-#include "platform/sdl/layout_checks.h"
+#include "platform/ui/layout_checks.h"
 #include "racers/mini_map.h"
 #include "racers/player.h"
 #include "support/screen_layouts.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using layout_testing::elementOf;
-using platform::sdl::UiLayout;
+using platform::UiLayout;
 using screen_layouts::ScreenRun;
 
 const screen_layouts::GameScreen& screenNamed(std::string_view name) {
@@ -41,7 +41,7 @@ TEST(InterfaceScale, TheOffersPicturePulsesAbout138To162PixelsAcrossThroughoutIt
     for (int frame = 0; frame < 130; ++frame) {
         run.frames(1);
         const UiLayout layout =
-            platform::sdl::layoutUi(run.engine(), 540, 960, {.includeInactive = true});
+            platform::layoutUi(run.engine(), 540, 960, {.includeInactive = true});
         const auto* picture = elementOf(layout, "ButtonImage");
         ASSERT_NE(picture, nullptr);
         const float w = picture->pixels.w;

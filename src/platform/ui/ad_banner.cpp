@@ -1,9 +1,9 @@
-#include "platform/sdl/ad_banner.h"
+#include "platform/ui/ad_banner.h"
 
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr Vec2 kStandardBannerDp{320, 50};
@@ -34,4 +34,4 @@ bool bannerAt(const Engine& engine, int width, int height, float x, float y) {
     return false;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

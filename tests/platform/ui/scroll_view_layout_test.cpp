@@ -8,21 +8,21 @@
 
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
-#include "platform/sdl/layout_checks.h"
-#include "platform/sdl/pointer_gestures.h"
-#include "platform/sdl/ui_layout.h"
 #include "platform/ui/button.h"
+#include "platform/ui/layout_checks.h"
+#include "platform/ui/pointer_gestures.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_layout.h"
 
 using layout_testing::elementOf;
 using layout_testing::expectRect;
+using platform::kDragSlop;
+using platform::kWheelStep;
+using platform::layoutUi;
+using platform::PixelRect;
+using platform::PointerGestures;
 using platform::ScrollView;
-using platform::sdl::kDragSlop;
-using platform::sdl::kWheelStep;
-using platform::sdl::layoutUi;
-using platform::sdl::PixelRect;
-using platform::sdl::PointerGestures;
-using platform::sdl::UiLayout;
+using platform::UiLayout;
 using scene_testing::findObject;
 using scene_testing::SceneFixture;
 
@@ -116,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScrollLayout, TheViewUnderThePointerIsTheOneToDrag) {
     const UiLayout shown = layout();
-    EXPECT_EQ(platform::sdl::scrollViewAt(shown, 300, 850), view);
-    EXPECT_EQ(platform::sdl::scrollViewAt(shown, 540, 1560), nullptr);
+    EXPECT_EQ(platform::scrollViewAt(shown, 300, 850), view);
+    EXPECT_EQ(platform::scrollViewAt(shown, 540, 1560), nullptr);
 }
 
 TEST_F(ScrollLayout, AClickOnACellPressesItWhenReleased) {
     PointerGestures gestures;
-    EXPECT_EQ(gestures.down(layout(), 300, 850), nullptr);
+    EXPECT_EQ(gestures.down(layout(), 300, 850).target, nullptr);
     gestures.move(layout(), 300 + kDragSlop / 2, 850);
     EXPECT_EQ(nameOf(gestures.up(layout(), 300 + kDragSlop / 2, 850)), "Cell0");
     EXPECT_FLOAT_EQ(view->scrollPosition(), 0);
@@ -148,7 +148,7 @@ TEST_F(ScrollLayout, AReleaseFarFromWhereItWentDownPressesNothing) {
 
 TEST_F(ScrollLayout, APointerOutsideTheViewPressesAtOnce) {
     PointerGestures gestures;
-    EXPECT_EQ(nameOf(gestures.down(layout(), 540, 1560)), "Outside");
+    EXPECT_EQ(nameOf(gestures.down(layout(), 540, 1560).target), "Outside");
     EXPECT_EQ(gestures.up(layout(), 540, 1560), nullptr);
 }
 

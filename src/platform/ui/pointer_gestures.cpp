@@ -1,40 +1,42 @@
-#include "platform/sdl/pointer_gestures.h"
+#include "platform/ui/pointer_gestures.h"
 
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform {
 
-Component* PointerGestures::down(const UiLayout& layout, float x, float y) {
-    Component* target = pointerTargetAt(layout, x, y);
+PointerHit PointerGestures::down(const UiLayout& layout, float x, float y) {
+    PointerHit hit = hitTest(layout, x, y);
     ScrollView* view = scrollViewAt(layout, x, y);
     held_ = view != nullptr;
     dragging_ = false;
     view_ = view;
     if (!view) {
         target_ = nullptr;
-        return target;
+        return hit;
     }
-    target_ = target;
+    target_ = hit.target;
     startX_ = x;
     startY_ = y;
     lastY_ = y;
-    return nullptr;
+    return {};
 }
 
-void PointerGestures::move(const UiLayout& layout, float x, float y) {
+bool PointerGestures::move(const UiLayout& layout, float x, float y) {
     ScrollView* view = view_.get();
     if (!held_ || !view)
-        return;
+        return false;
     if (!dragging_) {
         const float slop = kDragSlop * layout.pixelsPerUnit;
         if (std::hypot(x - startX_, y - startY_) <= slop)
-            return;
+            return false;
         dragging_ = true;
         target_ = nullptr;
     }
-    if (layout.pixelsPerUnit > 0)
+    const bool scrolls = layout.pixelsPerUnit > 0 && y != lastY_;
+    if (scrolls)
         view->ScrollBy((lastY_ - y) / layout.pixelsPerUnit);
     lastY_ = y;
+    return scrolls;
 }
 
 Component* PointerGestures::up(const UiLayout& layout, float x, float y) {
@@ -49,9 +51,12 @@ Component* PointerGestures::up(const UiLayout& layout, float x, float y) {
     return press;
 }
 
-void PointerGestures::wheel(const UiLayout& layout, float x, float y, float notches) {
-    if (ScrollView* view = scrollViewAt(layout, x, y))
-        view->ScrollBy(-notches * kWheelStep);
+bool PointerGestures::wheel(const UiLayout& layout, float x, float y, float notches) {
+    ScrollView* view = scrollViewAt(layout, x, y);
+    if (!view)
+        return false;
+    view->ScrollBy(-notches * kWheelStep);
+    return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

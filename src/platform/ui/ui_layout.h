@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace platform {
+
 class Component;
 class Engine;
 class GameObject;
 class RectTransform;
 class ScrollView;
-}  // namespace platform
-
-namespace platform::sdl {
 
 inline constexpr Vec2 kReferenceResolution{1080, 1920};
 // The reference width is a phone about 360 density-independent pixels wide: what a phone's
@@ -37,6 +36,8 @@ float referenceScale(int width, int height);
 // What a finger aims at on the object: its button or toggle, unlike the race's tap area.
 // None when it has neither.
 Component* fingerTargetOf(const GameObject& object);
+// What takes a pointer on the object: its button, toggle, text field or tap area, if any.
+Component* pointerTargetOf(const GameObject& object);
 
 // Pixels, y down from the top left of the screen.
 struct PixelRect {
@@ -48,6 +49,7 @@ struct PixelRect {
     bool contains(float px, float py) const {
         return px >= x && px < x + w && py >= y && py < y + h;
     }
+    Vec2 centre() const { return {x + w / 2, y + h / 2}; }
 };
 
 struct UiElement {
@@ -95,14 +97,32 @@ struct LayoutOptions {
 
 UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions options = {});
 
+// Where the object is laid out; none when it is not (hidden, or not an element).
+const UiElement* elementOf(const UiLayout& layout, const GameObject& object);
+
+// What a pointer going down at a pixel meets.
+struct PointerHit {
+    // What takes it, as pointerTargetAt says; none when nothing does.
+    Component* target = nullptr;
+    // When nothing takes it because of a window, why (behind a window, window closing) and
+    // the front-most element that the window kept from it: one behind the window up that
+    // takes pointers, or one of a closing window, whose fading panel still covers what
+    // lies behind it.
+    InputRefusal refusal = InputRefusal::None;
+    const GameObject* refusedObject = nullptr;
+};
+
+PointerHit hitTest(const UiLayout& layout, float x, float y);
+
 // What a pointer going down at the pixel lands on: the front-most pointer target under it,
 // any button before the tap area; where none is drawn under it, the front-most button or
 // toggle whose touch target reaches it, before the tap area. None when nothing takes it. While a
 // window is on screen only the front-most window's panel takes pointers: a window is modal.
+// A closing window takes none, and covers what lies behind it until it has gone.
 Component* pointerTargetAt(const UiLayout& layout, float x, float y);
 
 // The scroll view that a pointer going down at the pixel would drag: the front-most one
 // under it that a pointer may reach, as above.
 ScrollView* scrollViewAt(const UiLayout& layout, float x, float y);
 
-}  // namespace platform::sdl
+}  // namespace platform

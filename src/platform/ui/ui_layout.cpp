@@ -1,4 +1,4 @@
-#include "platform/sdl/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 // A rectangle of the reference space: y up from the screen's bottom left.
@@ -117,7 +117,7 @@ public:
             float shown = 1;
             if (animator->state() == "Open")
                 shown = animator->progress();
-            else if (animator->state() == "Close")
+            else if (animator->closing())
                 shown = 1 - animator->progress();
             else
                 continue;
@@ -250,23 +250,53 @@ UiLayout layoutUi(const Engine& engine, int width, int height, LayoutOptions opt
     return layout;
 }
 
+Component* pointerTargetOf(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (dynamic_cast<PointerTarget*>(component.get()))
+            return component.get();
+    return nullptr;
+}
+
+const UiElement* elementOf(const UiLayout& layout, const GameObject& object) {
+    for (const UiElement& element : layout.elements)
+        if (element.object == &object)
+            return &element;
+    return nullptr;
+}
+
 namespace {
 
 // The elements that may take a pointer at the pixel, front to back: those drawn under it,
-// or with `byTarget` those whose touch target reaches it.
+// or with `byTarget` those whose touch target reaches it. With `refused`, what a window
+// keeps from the pointer goes there: the front-most element behind the window up that
+// has a pointer target (the walk goes on, and the window may still take it), or the
+// element of a closing window under it, which ends the walk: the fading panel still
+// covers what lies behind it.
 template <class Visit>
 void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit,
-                        bool byTarget = false) {
+                        bool byTarget = false, PointerHit* refused = nullptr) {
     const GameObject* panel = layout.modalPanel;
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
         const bool under = byTarget ? it->reaches(x, y) : it->shows(x, y);
         if (!under || !it->object->activeInHierarchy())
             continue;
-        if (panel && !it->object->liesUnder(*panel))
+        if (std::any_of(
+                layout.closingPanels.begin(), layout.closingPanels.end(),
+                [&](const GameObject* closing) { return it->object->liesUnder(*closing); })) {
+            if (refused && !byTarget) {
+                refused->refusal = InputRefusal::WindowClosing;
+                refused->refusedObject = it->object;
+                return;
+            }
             continue;
-        if (std::any_of(layout.closingPanels.begin(), layout.closingPanels.end(),
-                        [&](const GameObject* closing) { return it->object->liesUnder(*closing); }))
+        }
+        if (panel && !it->object->liesUnder(*panel)) {
+            if (refused && !refused->refusedObject && pointerTargetOf(*it->object)) {
+                refused->refusal = InputRefusal::BehindWindow;
+                refused->refusedObject = it->object;
+            }
             continue;
+        }
         if (visit(*it))
             return;
         // The panel takes the pointers that land on it and miss its buttons.
@@ -277,33 +307,50 @@ void forEachReachableAt(const UiLayout& layout, float x, float y, Visit visit,
 
 }  // namespace
 
-Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
+PointerHit hitTest(const UiLayout& layout, float x, float y) {
+    PointerHit hit;
     Component* found = nullptr;
     Component* tapArea = nullptr;
-    forEachReachableAt(layout, x, y, [&](const UiElement& element) {
-        for (const auto& component : element.object->components()) {
-            if (!dynamic_cast<PointerTarget*>(component.get()))
-                continue;
-            if (!dynamic_cast<TapArea*>(component.get())) {
-                found = component.get();
-                return true;
-            }
-            if (!tapArea)
-                tapArea = component.get();
-        }
-        return false;
-    });
-    if (found)
-        return found;
-    // A finger that lands just beside a small button meant the button.
     forEachReachableAt(
         layout, x, y,
         [&](const UiElement& element) {
-            found = fingerTargetOf(*element.object);
-            return found != nullptr;
+            for (const auto& component : element.object->components()) {
+                if (!dynamic_cast<PointerTarget*>(component.get()))
+                    continue;
+                if (!dynamic_cast<TapArea*>(component.get())) {
+                    found = component.get();
+                    return true;
+                }
+                if (!tapArea)
+                    tapArea = component.get();
+            }
+            return false;
         },
-        true);
-    return found ? found : tapArea;
+        false, &hit);
+    if (hit.refusal == InputRefusal::WindowClosing)
+        return hit;
+    if (!found) {
+        // A finger that lands just beside a small button meant the button, unless it
+        // cannot be pressed.
+        forEachReachableAt(
+            layout, x, y,
+            [&](const UiElement& element) {
+                found = fingerTargetOf(*element.object);
+                if (const auto* target = dynamic_cast<const PointerTarget*>(found);
+                    target && !target->interactive())
+                    found = nullptr;
+                return found != nullptr;
+            },
+            true);
+    }
+    hit.target = found ? found : tapArea;
+    if (hit.target)
+        hit = {.target = hit.target};
+    return hit;
+}
+
+Component* pointerTargetAt(const UiLayout& layout, float x, float y) {
+    return hitTest(layout, x, y).target;
 }
 
 ScrollView* scrollViewAt(const UiLayout& layout, float x, float y) {
@@ -315,4 +362,4 @@ ScrollView* scrollViewAt(const UiLayout& layout, float x, float y) {
     return found;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

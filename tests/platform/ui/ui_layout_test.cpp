@@ -2,8 +2,8 @@
 // follow the edges, window animations scale and fade their panels, and pointers go to the
 // front-most target with buttons before the tap area.
 
-#include "platform/sdl/ui_layout.h"
-#include "platform/sdl/layout_checks.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@
 #include "app/game_components.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_fixture.h"
-#include "platform/sdl/ad_banner.h"
+#include "platform/ui/ad_banner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tap_area.h"
 #include "platform/ui/window_animator.h"
 
 using layout_testing::elementOf;
 using layout_testing::expectRect;
-using platform::sdl::layoutUi;
-using platform::sdl::PixelRect;
-using platform::sdl::pointerTargetAt;
-using platform::sdl::UiLayout;
+using platform::layoutUi;
+using platform::PixelRect;
+using platform::pointerTargetAt;
+using platform::UiLayout;
 using scene_testing::findObject;
 using scene_testing::SceneFixture;
 
@@ -250,7 +250,7 @@ TEST_F(RaceLayout, KeepsEveryButtonClearOfTheBannerOnAnyScreenShape) {
         {540, 960, 0}, {390, 844, 0}, {1170, 2532, 0}, {1080, 1920, 0}, {1920, 1080, 0}};
     for (Screen screen : shapes) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        const PixelRect strip = platform::sdl::layoutBanner(screen.width, screen.height).strip;
+        const PixelRect strip = platform::layoutBanner(screen.width, screen.height).strip;
         const UiLayout layout =
             layoutUi(*run, screen.width, screen.height, {.includeInactive = true});
         int pressable = 0;
