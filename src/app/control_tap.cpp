@@ -26,12 +26,6 @@ bool onScreen(const platform::ScreenShape& screen, platform::Vec2 at) {
            at.y < static_cast<float>(screen.height);
 }
 
-void traceRefusal(platform::Engine& engine, std::string_view kind, std::string_view reason,
-                  const platform::Component& control) {
-    engine.trace("input",
-                 {{"kind", kind}, {"reason", reason}, {"object", control.gameObject().name()}});
-}
-
 }  // namespace
 
 std::optional<platform::Vec2> aimAt(platform::Engine& engine, const platform::Component& control) {
@@ -59,7 +53,7 @@ std::string_view tapControl(platform::Engine& engine, platform::Component& contr
         });
     if (!at || !onScreen(input.screen(), *at)) {
         const std::string_view reason = !shown ? "hidden" : "off screen";
-        traceRefusal(engine, kind, reason, control);
+        input.traceRefusal(kind, reason, at, &object);
         return reason;
     }
     const platform::PointerResult result = input.tap(*at);
@@ -78,7 +72,7 @@ std::string_view tapControl(platform::Engine& engine, platform::Component& contr
             reason = "scrolled out of view";
         // The gate traced the tap it turned away; one that it took went elsewhere.
         if (result.refusal == platform::InputRefusal::None)
-            traceRefusal(engine, kind, reason, control);
+            input.traceRefusal(kind, reason, at, &object);
         return reason;
     }
     return platform::describe(result.refusal);

@@ -54,8 +54,9 @@ policy accepted unless --store names one. --fps caps the window's frame rate.
 Desktop options:
   --screenshot FILE     run the game headlessly (fixed frame rate, as --headless) and
                         write the frame at --seconds S (or after --frames N) as a PNG
-  --size WxH            the screenshot's size in pixels, or the window's in points
-                        (default 540x960)
+  --size WxH            the screenshot's size in pixels, or the window's in points;
+                        with --headless, the screen that the script and the autoplay
+                        tap on (default 540x960)
 )";
 }
 

@@ -1,6 +1,5 @@
 #include "app/script_player.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -90,20 +89,19 @@ void ScriptPlayer::tap() {
         engine_.trace("tap", {{"clicked", false}, {"reason", platform::describe(refusal)}});
 }
 
+// A point off the screen is one that no finger can tap.
 void ScriptPlayer::tapAt(platform::Vec2 point) {
     const platform::ScreenShape& screen = engine_.input().screen();
     std::string_view reason;
     if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(screen.width) ||
         point.y >= static_cast<float>(screen.height)) {
         reason = "off screen";
-        engine_.trace("input",
-                      {{"kind", "tap"}, {"reason", reason}, {"x", point.x}, {"y", point.y}});
+        engine_.input().traceRefusal("tap", reason, point);
     } else {
         reason = platform::describe(engine_.input().tap(point).refusal);
     }
     if (!reason.empty())
-        engine_.trace("tap",
-                      {{"clicked", false}, {"reason", reason}, {"x", point.x}, {"y", point.y}});
+        engine_.trace("tap", {{"clicked", false}, {"reason", reason}});
 }
 
 void ScriptPlayer::press(const ScriptAction& action) {
@@ -111,7 +109,7 @@ void ScriptPlayer::press(const ScriptAction& action) {
     std::string_view reason;
     if (!button) {
         reason = "no button";
-        engine_.trace("input", {{"kind", "press"}, {"reason", reason}});
+        engine_.input().traceRefusal("press", reason);
     } else {
         reason = tapControl(engine_, *button, "press");
     }
@@ -129,7 +127,7 @@ void ScriptPlayer::toggle(const ScriptAction& action) {
     std::string_view reason;
     if (!toggle) {
         reason = "no toggle";
-        engine_.trace("input", {{"kind", "toggle"}, {"reason", reason}});
+        engine_.input().traceRefusal("toggle", reason);
     } else if (toggle->isOn != action.on) {
         reason = tapControl(engine_, *toggle, "toggle");
     }
@@ -145,7 +143,7 @@ void ScriptPlayer::closeAd() {
     const platform::AdNetwork* ads = engine_.ads();
     if (!ads || !ads->shownAd()) {
         engine_.log().info("runner: no ad on screen to close");
-        engine_.trace("input", {{"kind", "ad close"}, {"reason", "no ad on screen"}});
+        engine_.input().traceRefusal("ad close", platform::describe(platform::InputRefusal::NoAd));
         return;
     }
     const platform::ScreenShape& screen = engine_.input().screen();

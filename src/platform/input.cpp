@@ -97,13 +97,18 @@ bool Input::adOnScreen() const {
 
 void Input::refuse(std::string_view kind, InputRefusal why, std::optional<Vec2> at,
                    const GameObject* object) const {
+    traceRefusal(kind, describe(why), at, object);
+}
+
+void Input::traceRefusal(std::string_view kind, std::string_view reason, std::optional<Vec2> at,
+                         const GameObject* object) const {
     if (!engine_.tracing())
         return;
-    TraceFields fields{{"kind", kind}, {"reason", describe(why)}};
+    TraceFields fields{{"kind", kind}, {"reason", reason}};
     if (at) {
-        // Screen points, to a hundredth: enough to find the spot, and the lines stay short.
-        fields["x"] = std::round(at->x * 100) / 100;
-        fields["y"] = std::round(at->y * 100) / 100;
+        // Screen points to a hundredth: enough to find the spot, and the lines stay short.
+        fields["x"] = std::round(static_cast<double>(at->x) * 100) / 100;
+        fields["y"] = std::round(static_cast<double>(at->y) * 100) / 100;
     }
     if (object)
         fields["object"] = object->name();

@@ -132,6 +132,13 @@ public:
     void type(std::string_view text);
     void eraseLetter();
 
+    // The "input" trace event of a refused input: its kind ("tap", "press", "toggle",
+    // "key", "ad close"), the reason, where a pointer was and what it landed on or aimed
+    // at. The gate traces its own refusals; the runner traces so an aim that no tap could
+    // reach.
+    void traceRefusal(std::string_view kind, std::string_view reason, std::optional<Vec2> at = {},
+                      const GameObject* object = nullptr) const;
+
     bool keyHeld(Key key) const;
     // The end of a frame: the next one takes a press again, and a back key that was let go
     // is no longer held.

@@ -1,7 +1,7 @@
-// A window that has closed takes no more pointers, while its panel still fades out: a
-// player who presses Resume and at once taps the race where the pause window's Restart
-// button was drawn hops, and does not restart the race. Played in the real window under
-// Xvfb with synthetic mouse clicks.
+// A window that has closed takes no more presses, while its panel still fades out: a
+// player who presses Resume and at once taps where the pause window's Restart button was
+// drawn does not restart the race; the fading panel turns the tap away. Played in the real
+// window under Xvfb with synthetic mouse clicks.
 //
 //     node --test tests/e2e/closing_window.test.mjs
 
