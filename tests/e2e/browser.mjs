@@ -8,6 +8,7 @@ import { appendFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 
 import { launchBrowser, query, root, servePage } from "../web/support.mjs";
+import { sleep } from "./player.mjs";
 
 // Each page of a run keeps its screenshots and its trace (for whoever reads a failure) under
 // its name.
@@ -64,6 +65,22 @@ export class BrowserGame {
   async click({ x, y }) {
     const c = this.canvas;
     await this.page.touchscreen.tap(c.left + (x * c.cssWidth) / c.width, c.top + (y * c.cssHeight) / c.height);
+  }
+
+  // Two taps at the point, `gapMs` apart, as a quick finger taps twice: the touches go to
+  // the page as they are made, without waiting for it to take the first, which it does
+  // only between its frames.
+  async doubleClick({ x, y }, gapMs) {
+    const c = this.canvas;
+    const point = { x: c.left + (x * c.cssWidth) / c.width, y: c.top + (y * c.cssHeight) / c.height };
+    this.cdp ??= await this.page.createCDPSession();
+    const tap = () => [
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] }),
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }),
+    ];
+    const first = tap();
+    await sleep(gapMs);
+    await Promise.all([...first, ...tap()]);
   }
 
   async key(name) {

@@ -116,6 +116,12 @@ export class DesktopGame {
       "click", "--delay", "1", "1");
   }
 
+  // Two clicks at the point, `gapMs` apart, as a quick double click.
+  async doubleClick({ x, y }, gapMs) {
+    await this.xdotool("mousemove", Math.round(this.origin.x + x), Math.round(this.origin.y + y),
+      "click", "--repeat", "2", "--delay", Math.round(gapMs), "1");
+  }
+
   async key(name) {
     await this.xdotool("key", { space: "space", escape: "Escape" }[name]);
   }

@@ -15,8 +15,12 @@ import { DesktopGame, screen } from "./desktop.mjs";
 import { Player, sleep } from "./player.mjs";
 import { centre, loadUiMap } from "./ui_map.mjs";
 
-// Six frames at 60 frames a second: well within the window's closing animation.
-const secondPressAfterMs = 100;
+// How long a frame has taken lately, from the frames and times of the trace's last lines.
+function frameSeconds(lines) {
+  const timed = lines.filter((l) => l.frame > 0);
+  const [a, b] = [timed.at(-20) ?? timed[0], timed.at(-1)];
+  return b.frame > a.frame ? (b.t - a.t) / (b.frame - a.frame) : 1 / 60;
+}
 
 async function pressSendTwice(game, map) {
   const player = new Player(game, map);
@@ -35,9 +39,9 @@ async function pressSendTwice(game, map) {
 
   const since = player.game.lines.length;
   const send = centre(map.button("Rate.CloseWithShowedComment"));
-  await game.click(send);
-  await sleep(secondPressAfterMs);
-  await game.click(send);
+  // The second press a frame and a half after the first, however long the frames take
+  // here: within the closing animation of a quarter of a second.
+  await game.doubleClick(send, 1000 * Math.min(0.15, Math.max(0.05, 1.5 * frameSeconds(player.game.lines))));
   await sleep(1500);
   await player.look();
   await game.shot("rate-after-send-twice");
@@ -63,14 +67,16 @@ describe("the rate window's Send pressed twice", () => {
 
   test("in the desktop window, by mouse", async () => {
     const map = await loadUiMap(screen.width, screen.height);
-    game = await DesktopGame.start(["--seed", "7", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1"]);
+    game = await DesktopGame.start(["--seed", "7", "--set", "saveKey=1", "--set", "PrivacyAgree_SaveKey=1"],
+      "rate-window-desktop");
     await pressSendTwice(game, map);
     await game.stop();
     game = null;
   });
 
   test("on the page, by touch", async () => {
-    game = await BrowserGame.start({ seed: 7, set: ["saveKey=1", "PrivacyAgree_SaveKey=1"] });
+    game = await BrowserGame.start({ seed: 7, set: ["saveKey=1", "PrivacyAgree_SaveKey=1"] },
+      "rate-window-browser");
     await pressSendTwice(game, await loadUiMap(game.screen.width, game.screen.height));
   });
 });
