@@ -99,30 +99,24 @@ TEST_F(Runner, ASeededScriptedRunGivesTheSameTraceEveryTime) {
     EXPECT_NE(first.events("path"), other.events("path"));
 }
 
-// Four races of the autoplay, ads and windows included, as one digest of the trace (the
-// assets' folder read as <assets>). A change of the game's behaviour changes it; when that
-// is meant, renew the stored digest with
-//     STARHOP_RENEW_DIGEST=1 build/bin/starhop_tests
-//     --gtest_filter=Runner.ASeededRunKeepsItsStoredDigest
-// and commit tests/app/autoplay_trace.digest with the change.
-TEST_F(Runner, ASeededRunKeepsItsStoredDigest) {
-    // Short of the fourth win, after which the point data is shuffled from the strong source.
-    Result r = runStarhop(
-        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 --seed 3 "
-        "--seconds 34 --autoplay --trace -");
+// A seeded run's trace as one digest (FNV-1a), with the assets' folder read as <assets>,
+// compared with the one stored in tests/app/ under the name. A change of the game's
+// behaviour changes it; when that is meant, renew the stored digests with
+//     STARHOP_RENEW_DIGEST=1 build/bin/starhop_tests --gtest_filter='Runner.*Digest'
+// and commit them with the change.
+void expectStoredDigest(const Result& r, const std::string& name) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string trace = r.out;
     const std::string assets = STARHOP_ASSETS_DIR;
     for (std::size_t at; (at = trace.find(assets)) != std::string::npos;)
         trace.replace(at, assets.size(), "<assets>");
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : trace)
         hash = (hash ^ c) * 1099511628211ull;
     std::ostringstream digest;
     digest << std::hex << std::setw(16) << std::setfill('0') << hash;
 
-    const fs::path stored =
-        fs::path(STARHOP_ASSETS_DIR).parent_path() / "tests/app/autoplay_trace.digest";
+    const fs::path stored = fs::path(STARHOP_ASSETS_DIR).parent_path() / "tests/app" / name;
     if (std::getenv("STARHOP_RENEW_DIGEST")) {
         std::ofstream(stored) << digest.str() << "\n";
         GTEST_SKIP() << "renewed " << stored << ": " << digest.str();
@@ -131,8 +125,57 @@ TEST_F(Runner, ASeededRunKeepsItsStoredDigest) {
     std::string expected;
     in >> expected;
     EXPECT_EQ(digest.str(), expected)
-        << "the trace of the seeded run has changed; if that is meant, renew the digest "
-           "(see the comment above this test)";
+        << "the trace of the seeded run has changed; if that is meant, renew " << name
+        << " (see the comment above expectStoredDigest)";
+}
+
+// Four races of the autoplay, ads and windows included.
+TEST_F(Runner, ASeededRunKeepsItsStoredDigest) {
+    // Short of the fourth win, after which the point data is shuffled from the strong source.
+    Result r = runStarhop(
+        "--headless --memory-store --set saveKey=1 --set PrivacyAgree_SaveKey=1 --seed 3 "
+        "--seconds 34 --autoplay --trace -");
+    expectStoredDigest(r, "autoplay_trace.digest");
+}
+
+// Another way through the game, all of it by taps on the screen: the lesson of a first
+// race, a human-like tapper who dies and takes the last chance by a video, a skin bought
+// in the shop before the start, and interstitials closed by their close button once its
+// countdown is over. The run is checked to reach each of them, so that the digest holds
+// what it is meant to.
+TEST_F(Runner, ATappedRunThroughTheLessonKeepsItsStoredDigest) {
+    fs::path shop = write("shop.json", R"([
+        {"at": 0, "press": "Window.Open"},
+        {"at": 0.4, "press": "SkinItem.BuyOrChoose", "index": 1},
+        {"at": 0.7, "press": "Skins.onClick_Buy"},
+        {"at": 1.0, "press": "Window.Close"}
+    ])");
+    Result r = runStarhop(
+        "--headless --memory-store --set PrivacyAgree_SaveKey=1 --set CoinCountSaveKey=600 "
+        "--seed 1 --autoplay --tapper human --continue-by-video --ads interstitialclose=1 "
+        "--races 2 --trace - --script " +
+        shop.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool lesson = false, died = false, continued = false, rewarded = false, bought = false;
+    int interstitialsClosed = 0;
+    for (const auto& step : r.events("tutorial"))
+        lesson = lesson || step["step"] == 2;
+    for (const auto& death : r.events("death"))
+        died = died || death["racer"] == "Player";
+    for (const auto& window : r.events("window"))
+        continued = continued || (window["type"] == "LastChance" && window["state"] == "close");
+    for (const auto& write : r.events("store"))
+        bought = bought || (write["key"] == "saveKeySkins1" && write["value"] == 1);
+    for (const auto& ad : r.events("ad")) {
+        interstitialsClosed += ad["kind"] == "interstitial" && ad["what"] == "closed";
+        rewarded = rewarded || (ad["kind"] == "rewarded" && ad["what"] == "rewarded");
+    }
+    EXPECT_TRUE(lesson);
+    EXPECT_TRUE(died);
+    EXPECT_TRUE(continued && rewarded) << "the last chance taken by a video";
+    EXPECT_TRUE(bought);
+    EXPECT_EQ(interstitialsClosed, 2);
+    expectStoredDigest(r, "tapped_trace.digest");
 }
 
 TEST_F(Runner, TracesTheSetUpOfARace) {

@@ -112,6 +112,7 @@ protected:
             [this](bool) { ++adsEnded; }, closableAfter));
     }
     void showBanner() {
+        run.ads->advertising().initialise("app");
         banner = run.ads->advertising().createBanner("banner", platform::BannerSize::Standard,
                                                      platform::BannerPosition::Bottom);
         banner->load(platform::AdRequest::Builder().build());
