@@ -330,15 +330,12 @@ PointerHit hitTest(const UiLayout& layout, float x, float y) {
     if (hit.refusal == InputRefusal::WindowClosing)
         return hit;
     if (!found) {
-        // A finger that lands just beside a small button meant the button, unless it
-        // cannot be pressed.
+        // A finger that lands just beside a small button meant the button, even one that
+        // cannot be pressed now.
         forEachReachableAt(
             layout, x, y,
             [&](const UiElement& element) {
                 found = fingerTargetOf(*element.object);
-                if (const auto* target = dynamic_cast<const PointerTarget*>(found);
-                    target && !target->interactive())
-                    found = nullptr;
                 return found != nullptr;
             },
             true);
