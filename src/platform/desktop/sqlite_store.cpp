@@ -301,14 +301,16 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
     }
     checkOwner.reset();
 
+    // Before anything that may change the file: setting the journal mode rewrites a store
+    // that a later version keeps in another mode.
+    if (const Outcome version = checkVersion(reason); version != Outcome::Ready) {
+        return version;
+    }
+
     // A rollback journal with full syncs: a committed write is on disk when step() returns,
     // and the store stays a single file between runs, which keeps moving it aside simple.
     if (!execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", reason)) {
         return Outcome::Unusable;
-    }
-
-    if (const Outcome version = checkVersion(reason); version != Outcome::Ready) {
-        return version;
     }
     if (const Outcome schema = checkSchema(reason); schema != Outcome::Ready) {
         return schema;

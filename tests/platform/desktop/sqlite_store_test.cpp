@@ -509,6 +509,12 @@ const OtherVersion kOtherVersions[] = {
      "INSERT INTO settings VALUES ('CoinCountSaveKey', 250), ('saveKeySkins2', 1);"
      "PRAGMA user_version = 2;",
      false},
+    {"ANewerVersionWithAWriteAheadLog",
+     "PRAGMA journal_mode = WAL;"
+     "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+     "INSERT INTO settings VALUES ('CoinCountSaveKey', 250), ('saveKeySkins2', 1);"
+     "PRAGMA user_version = 2;",
+     false},
     {"ANewerVersionWithAnotherLayout",
      "CREATE TABLE progress (name TEXT, amount INTEGER);"
      "INSERT INTO progress VALUES ('coins', 250);"
