@@ -5,6 +5,8 @@
 #include <cassert>
 #include <limits>
 
+#include "platform/crc32.h"
+
 namespace starhop {
 namespace {
 
@@ -21,21 +23,8 @@ constexpr std::uint64_t kMostDraws = std::uint64_t{1} << 24;
 constexpr std::uint64_t kMostSkins = 256;
 constexpr std::uint64_t kMostPlaces = 16;
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+std::uint32_t checksum(const Bytes& bytes, std::size_t size) {
+    return platform::crc32({reinterpret_cast<const char*>(bytes.data()), size});
 }
 
 void putNumber(Bytes& out, std::uint64_t value) {
@@ -180,7 +169,7 @@ std::string writeRaceCode(const RaceCode& code) {
     putNumber(bytes, code.bots.size());
     for (const RacerRecord& bot : code.bots)
         putRacer(bytes, bot);
-    const std::uint32_t check = crc32(bytes.data(), bytes.size());
+    const std::uint32_t check = checksum(bytes, bytes.size());
     for (int k = 0; k < 4; ++k)
         bytes.push_back(static_cast<std::uint8_t>(check >> (8 * k)));
     return toBase64(bytes);
@@ -220,7 +209,7 @@ RaceCodeRead readRaceCode(std::string_view text) {
     std::uint32_t check = 0;
     for (int k = 0; k < 4; ++k)
         check |= std::uint32_t{bytes[body + static_cast<std::size_t>(k)]} << (8 * k);
-    if (check != crc32(bytes.data(), body))
+    if (check != checksum(bytes, body))
         return refuse(RaceCodeFault::broken, "its checksum does not match (cut or changed)");
     bytes.resize(body);
     if (bytes[0] > RaceCode::kVersion)

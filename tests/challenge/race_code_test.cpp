@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/crc32.h"
 
 namespace starhop {
 namespace {
@@ -81,18 +82,9 @@ TEST(RaceCode, ATwentyPointRaceTakesAFewHundredUrlSafeCharacters) {
 
 // Builds a text around record bytes of the test's own, with a checksum that holds, so that
 // a refusal is the record's and not the checksum's.
-std::uint32_t crc32(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t byte : bytes) {
-        c ^= byte;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 std::string codeOf(std::vector<std::uint8_t> bytes) {
-    const std::uint32_t check = crc32(bytes);
+    const std::uint32_t check =
+        platform::crc32({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     for (int k = 0; k < 4; ++k)
         bytes.push_back(static_cast<std::uint8_t>(check >> (8 * k)));
     static constexpr std::string_view alphabet =

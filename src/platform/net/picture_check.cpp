@@ -1,7 +1,8 @@
 #include "platform/net/picture_check.h"
 
-#include <array>
 #include <cstdint>
+
+#include "platform/crc32.h"
 
 namespace platform {
 namespace {
@@ -16,28 +17,6 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
 std::uint32_t bigEndian16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8 |
            static_cast<unsigned char>(bytes[at + 1]);
-}
-
-const std::array<std::uint32_t, 256>& crcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::uint32_t crc32(std::string_view bytes) {
-    const auto& table = crcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char b : bytes)
-        c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
 }
 
 Loaded<CheckedPicture> sized(std::string format, std::uint32_t width, std::uint32_t height) {
