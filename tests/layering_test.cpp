@@ -80,8 +80,7 @@ std::string folderOf(const Include& include) {
     if (top != "platform" || parts.size() < 3)
         return top;
     const std::string sub = parts[1].string();
-    const bool backend =
-        sub == "sdl" || sub == "desktop" || sub == "browser" || sub == "headless";
+    const bool backend = sub == "sdl" || sub == "desktop" || sub == "browser" || sub == "headless";
     return backend ? top + "/" + sub : top;
 }
 

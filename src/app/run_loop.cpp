@@ -47,8 +47,7 @@ bool RunLoop::limitReached() const {
     if (options_.frames)
         return frames_ >= *options_.frames;
     if (options_.seconds)
-        return session_.engine().clock().realTime + platform::kClockTolerance >=
-               *options_.seconds;
+        return session_.engine().clock().realTime + platform::kClockTolerance >= *options_.seconds;
     return false;
 }
 

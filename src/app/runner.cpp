@@ -21,8 +21,7 @@ int runHeadless(const Options& options) {
     const auto began = std::chrono::steady_clock::now();
     const int exitCode = loop.run();
     if (exitCode == 0 && options.frameTime)
-        std::cerr << frameTimeLine(loop.frames(), std::chrono::steady_clock::now() - began)
-                  << "\n";
+        std::cerr << frameTimeLine(loop.frames(), std::chrono::steady_clock::now() - began) << "\n";
     return exitCode;
 }
 
