@@ -181,7 +181,7 @@ TEST_P(EveryLabelAtTheLargestSize, IsDrawnAtLeastAFifthLargerThanAtTheNormalSize
         ScreenRun run(screen, language, screen_layouts::atTextSize(largest));
         for (const auto& size : screen_layouts::screenSizes()) {
             SCOPED_TRACE(std::string(size.name));
-            const platform::sdl::UiLayout layout = run.layout(size);
+            const platform::UiLayout layout = run.layout(size);
             for (const auto& label : screen_layouts::shownElements(layout)) {
                 const LabelFit normal =
                     platform::sdl::fitLabel(*texts, run.engine(), layout, *label.element);
