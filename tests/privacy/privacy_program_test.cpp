@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,11 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The running test's name as one folder's name: a case of a table has a "/" in it.
+std::string folderName() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
 class FirstRun : public testing::Test {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("starhop-privacy-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("starhop-privacy-" + std::to_string(::getpid()) + "-" + folderName());
 
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
