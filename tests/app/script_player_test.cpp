@@ -60,6 +60,7 @@ protected:
     }
     static std::vector<std::string> refusals(const std::vector<nlohmann::json>& inputs) {
         std::vector<std::string> described;
+        described.reserve(inputs.size());
         for (const auto& input : inputs)
             described.push_back(input["kind"].get<std::string>() + ": " +
                                 input["reason"].get<std::string>() + " " +

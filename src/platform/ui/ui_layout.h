@@ -7,7 +7,10 @@
 // corner or system bar covers, so all of it is always seen; root elements hang in the safe
 // area, so elements anchored to an edge follow that edge on any window shape, except a root
 // element stretched over the whole of it (the race's tap area), which covers the whole
-// screen. Drawing and pointer hit tests share it. It knows nothing of SDL.
+// screen. Drawing and pointer hit tests share it: the screen backends lay it out in their
+// drawable pixels to draw, the input gate in screen points to hit-test, and as the layout
+// only scales with the screen both find every element at the same place. It knows nothing
+// of SDL.
 
 #include <vector>
 
