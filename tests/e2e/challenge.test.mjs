@@ -95,6 +95,8 @@ test("a race shared by mouse in the window is raced by touch in the page, and ba
   await sleep(600);
   // The field stands at the window's centre, 40 reference units (20 window points) above it.
   await again.click({ x: screen.width / 2, y: screen.height / 2 - 20 });
+  // The keyboard is the field's from the frame after the press: a person looks before typing.
+  await sleep(800);
   await again.xdotool("type", "--delay", "2", link.hash.slice("#race=".length));
   await sleep(300);
   await again.shot("typed");
