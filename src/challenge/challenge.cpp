@@ -171,6 +171,10 @@ void Challenge::onFirstFrame() {
     for (Bot* bot : engine.findComponents<Bot>())
         racers_.push_back({.character = bot, .record = {}});
     for (Racer& racer : racers_) {
+        // Room for every entry a code can hold, so that recording a hop or a death in the
+        // race costs no allocation.
+        for (auto* entries : {&racer.record.hops, &racer.record.deaths, &racer.record.revivals})
+            entries->reserve(RaceCode::kMostEntries);
         racer.character->BeganToMoveToNextWayPoint.add(this, &Challenge::HandleHop);
         racer.character->Died.add(this, &Challenge::HandleDeath);
         racer.character->ReachedWayPoint.add(this, &Challenge::HandleArrival);
