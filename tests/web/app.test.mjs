@@ -222,8 +222,11 @@ describe("the page as an app", () => {
     await writeFile(script, JSON.stringify([{ at: finish.t + 0.005, press: "Challenge.Share" }]));
     const code = (await nativeTrace([...friend, "--script", script])).find((line) => line.ev === "race_code").code;
     const site = await servePage();
+    // A browser of its own: after this offline start the shared browser was seen to lose the
+    // three contexts that a later test opens side by side.
+    const own = await launchBrowser();
     try {
-      const { page, context } = await openPage(browser, site.base, query({ set: playedBefore }));
+      const { page } = await openPage(own, site.base, query({ set: playedBefore }));
       await firstFrame(page);
       await keptForOffline(page);
       await page.setOfflineMode(true);
@@ -236,8 +239,8 @@ describe("the page as an app", () => {
       const pathOf = (lines) => JSON.stringify(lines.find((line) => line.ev === "path").points);
       assert.equal(pathOf(trace), pathOf(original));
       assert.deepEqual(site.sent, before, "the link fetched from the server");
-      await context.close();
     } finally {
+      await own.close();
       site.server.close();
     }
   });
