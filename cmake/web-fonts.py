@@ -13,7 +13,9 @@ alone, holds just the characters that the Latin font lacks.
     web-fonts.py --assets DIR --builtin FILE... --latin FONT --cjk FONT --out DIR
 
 Writes DIR/latin.ttf and DIR/cjk.ttf (with pyftsubset, Debian's fonttools), and refuses to
-finish when a character that the whole fonts draw is missing from the cut ones.
+finish when a character that the whole fonts draw is missing from the cut ones. The OpenType
+layout tables go: the page's SDL_ttf draws without HarfBuzz, and its freetype reads none of
+them (kerning it takes from a kern table alone), so the fonts draw as they did.
 """
 
 import argparse
@@ -92,7 +94,8 @@ def cut(font, wanted, target):
         unicodes.flush()
         subprocess.run(
             ["pyftsubset", str(font), f"--unicodes-file={unicodes.name}", f"--output-file={target}",
-             "--layout-features=*", "--notdef-outline", "--drop-tables+=FFTM", "--name-IDs=*", "--name-languages=*"],
+             "--notdef-outline", "--drop-tables+=FFTM,GPOS,GSUB,GDEF,MATH,BASE,JSTF", "--name-IDs=*",
+             "--name-languages=*"],
             check=True)
 
 

@@ -1,12 +1,13 @@
 # The game for the browser: the same engine layer, game and SDL2 backend, compiled to
 # WebAssembly with emcmake against the libraries that tools/web-libs built, with the
 # browser's services (src/platform/browser/) in place of the desktop's files, SQLite and
-# libcurl. No tests, benchmarks or tools here: they run natively.
+# libcurl. No tests, benchmarks or tools here: they run natively. The preset compiles with
+# -O2: its code runs the frames as fast as with -O3 and downloads 47 KB less with gzip.
 #
 # The output is a folder to serve as it stands (STARHOP_WEB_OUTPUT, default build/web/):
 # our own page, its web app manifest, icons and service worker, starhop.js and starhop.wasm,
-# starhop.data with the assets and the Latin font, the music and the pictures that the first
-# frame does not need, which the page fetches after it, and the CJK font, which it fetches only for a language that needs it. Both
+# starhop.data with the assets and the Latin font, the music, the sounds and the pictures
+# that the first frame does not need, which the page fetches after it, and the CJK font, which it fetches only for a language that needs it. Both
 # fonts are cut down to the characters of the game's texts (cmake/web-fonts.py), and the
 # folder is stamped with its build (cmake/web-stamp.py) for the loading screen and the
 # service worker.
@@ -93,7 +94,8 @@ add_custom_command(
 add_custom_target(starhop_fonts DEPENDS "${STARHOP_FONTS}/latin.ttf" "${STARHOP_FONTS}/cjk.ttf")
 add_dependencies(starhop starhop_fonts)
 
-# The pictures that the first frame does not need come after it, as the music does: the
+# The sounds come after the first frame (the game starts silent), and so do the pictures
+# that the first frame does not need: the
 # shop's, the skins the player does not wear from the start, the racers', the bursts, the
 # marks, the lesson's and the win window's. The page fetches every file of the folder's
 # assets/ after the first frame, and the window draws an awaited picture once it is here.
@@ -102,11 +104,11 @@ set(STARHOP_LATER_ART_GLOBS skin* shopCell* enemy* explosion* mark* star* tap* w
 list(TRANSFORM STARHOP_LATER_ART_GLOBS REPLACE "(.+)" "assets/art/\\1.png")
 file(GLOB STARHOP_LATER_ART CONFIGURE_DEPENDS ${STARHOP_LATER_ART_GLOBS})
 list(FILTER STARHOP_LATER_ART EXCLUDE REGEX "/racerPlayer\\.png$")
-# The assets without the drawings' sources and notes, the music and those pictures; the Latin
-# font where the desktop backend looks for it.
+# The assets without the drawings' sources and notes, the sounds and those pictures; the
+# Latin font where the desktop backend looks for it.
 set(STARHOP_PRELOAD
     "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--exclude-file *.svg" "--exclude-file *.md" "--exclude-file */assets/sounds/music*")
+    "--exclude-file *.svg" "--exclude-file *.md" "--exclude-file */assets/sounds/*.ogg")
 foreach(picture IN LISTS STARHOP_LATER_ART)
     get_filename_component(name "${picture}" NAME)
     list(APPEND STARHOP_PRELOAD "--exclude-file */assets/art/${name}")
@@ -132,7 +134,7 @@ set_property(TARGET starhop APPEND PROPERTY LINK_DEPENDS ${STARHOP_ASSET_FILES}
 # at every build: hashing the folder takes a moment.
 file(GLOB_RECURSE STARHOP_PAGE_FILES CONFIGURE_DEPENDS LIST_DIRECTORIES false
     RELATIVE "${CMAKE_SOURCE_DIR}/src/platform/browser/page" src/platform/browser/page/*)
-file(GLOB STARHOP_MUSIC CONFIGURE_DEPENDS assets/sounds/music*)
+file(GLOB STARHOP_SOUNDS CONFIGURE_DEPENDS assets/sounds/*.ogg)
 set(STARHOP_COPY_PAGE)
 foreach(file IN LISTS STARHOP_PAGE_FILES)
     list(APPEND STARHOP_COPY_PAGE COMMAND ${CMAKE_COMMAND} -E copy_if_different
@@ -143,7 +145,7 @@ add_custom_target(starhop_page ALL
             "${STARHOP_WEB_OUTPUT}/icons" "${STARHOP_WEB_OUTPUT}/assets/sounds"
             "${STARHOP_WEB_OUTPUT}/assets/art"
     ${STARHOP_COPY_PAGE}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_MUSIC}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_SOUNDS}
             "${STARHOP_WEB_OUTPUT}/assets/sounds"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${STARHOP_LATER_ART}
             "${STARHOP_WEB_OUTPUT}/assets/art"

@@ -30,6 +30,11 @@ after(async () => {
 });
 
 const firstFrame = (page) => waitFor(page, () => window.starhopTimes.firstFrameMs !== undefined);
+// In the page: both pieces of music are in its file system. The sounds' folder is made by the
+// first sound that comes, after the first frame.
+const musicHasCome = () =>
+  Module.FS.analyzePath("/assets/sounds").exists &&
+  Module.FS.readdir("/assets/sounds").filter((n) => n.startsWith("music")).length === 2;
 
 // Once the service worker of this build has kept it and serves the page.
 async function keptForOffline(page) {
@@ -138,7 +143,7 @@ describe("the page as an app", () => {
       await new Promise((resolve) => setTimeout(resolve, 700));
       assert.equal(await page.evaluate(() => window.loudest), 0, "a sound played before the music came");
       site.release();
-      await waitFor(page, () => Module.FS.readdir("/assets/sounds").filter((n) => n.startsWith("music")).length === 2);
+      await waitFor(page, musicHasCome);
       await waitFor(page, () => window.loudest > 0.01, undefined, 5000);
       const log = await page.evaluate(() => window.starhopLog);
       assert.ok(!log.some((line) => /sound:|did not come/.test(line)), JSON.stringify(log));
@@ -158,7 +163,7 @@ describe("the page as an app", () => {
       await firstFrame(page);
       await listenToTheSound(page);
       site.release();
-      await waitFor(page, () => Module.FS.readdir("/assets/sounds").filter((n) => n.startsWith("music")).length === 2);
+      await waitFor(page, musicHasCome);
       await new Promise((resolve) => setTimeout(resolve, 1000));
       assert.equal(await page.evaluate(() => window.loudest), 0);
       assert.deepEqual(errors, []);

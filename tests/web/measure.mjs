@@ -14,7 +14,7 @@
 // STARHOP_MEASURE_RUNS change the length of the frame runs and how many there are.
 
 import { execFile } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { promisify } from "node:util";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
@@ -124,6 +124,10 @@ let brotli = 0;
 let raw = 0;
 const files = await fetchedBeforeFirstFrame();
 for (const name of files) {
+  if (!existsSync(path.join(webDir, name))) {
+    console.log(`  ${name}: not in the build (the server answered 404)`);
+    continue;
+  }
   const bytes = readFileSync(path.join(webDir, name));
   raw += bytes.length;
   gzip += gzipSync(bytes, { level: 9 }).length;

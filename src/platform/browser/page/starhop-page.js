@@ -278,7 +278,16 @@
   }
 
   // --- after the first frame ------------------------------------------------------------
-  // The music: the game starts without it and plays it once it is here.
+  // The tab's icon.
+  function linkIcon() {
+    const icon = document.getElementById("tab-icon");
+    icon.type = "image/png";
+    icon.sizes = "192x192";
+    icon.href = "icons/icon-192.png";
+  }
+
+  // The sounds and the pictures that the first frame does not need: the game starts without
+  // them, plays a sound once it is here and draws a picture from the frame after it came.
   function fetchLater() {
     for (const name of build.later || []) {
       fetch(ofThisBuild(name))
@@ -465,6 +474,7 @@
     starhopToast: toast,
     starhopFirstFrame: () => {
       window.starhopTimes.firstFrameMs = performance.now();
+      linkIcon();
       fetchLater();
       keepForOffline();
     },
