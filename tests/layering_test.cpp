@@ -76,7 +76,7 @@ std::vector<std::string> offending(const std::vector<Include>& includes,
 // platform/engine.cpp and for the engine layer's own folders.
 std::string folderOf(const Include& include) {
     const std::vector<fs::path> parts(include.file.begin(), include.file.end());
-    const std::string top = parts.front().string();
+    std::string top = parts.front().string();
     if (top != "platform" || parts.size() < 3)
         return top;
     const std::string sub = parts[1].string();

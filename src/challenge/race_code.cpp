@@ -147,7 +147,7 @@ private:
     std::string fault_;
 };
 
-RaceCodeRead refuse(RaceCodeFault fault, std::string why) {
+RaceCodeRead refuse(RaceCodeFault fault, const std::string& why) {
     return RaceCodeRead{.code = std::nullopt, .fault = fault, .why = "race code: " + why};
 }
 

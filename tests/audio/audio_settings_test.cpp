@@ -15,8 +15,7 @@ using starhop::AudioManager;
 using starhop::AudioSettings;
 
 struct Switches : testing::Test {
-    explicit Switches(std::vector<std::pair<std::string, int>> stored = {})
-        : run(std::move(stored)) {}
+    explicit Switches(const std::vector<std::pair<std::string, int>>& stored = {}) : run(stored) {}
 
     testing_support::TestEngine run;
     AudioManager* manager = nullptr;

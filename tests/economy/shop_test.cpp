@@ -124,8 +124,8 @@ ShopAssets& shopAssets() {
 
 class SkinShop : public testing::Test {
 protected:
-    void load(std::vector<std::pair<std::string, int>> stored = {}) {
-        run = std::make_unique<TestEngine>(std::move(stored), true);
+    void load(const std::vector<std::pair<std::string, int>>& stored = {}) {
+        run = std::make_unique<TestEngine>(stored, true);
         run->log.setListener([this](platform::LogLevel, std::string_view text) {
             run->logLines.emplace_back(text);
         });
@@ -140,7 +140,7 @@ protected:
     }
     void withBalance(int coins, std::vector<std::pair<std::string, int>> stored = {}) {
         stored.emplace_back(CoinCount::saveKey, coins);
-        load(std::move(stored));
+        load(stored);
     }
 
     SkinItem& cell(std::size_t i) const { return *skins->SkinItems[i]; }

@@ -34,8 +34,8 @@ protected:
     Skins* skins = nullptr;
 
     // The shop with the first `entries` skins of the table, alive at once.
-    void open(std::vector<std::pair<std::string, int>> stored, std::size_t entries = 4) {
-        run = std::make_unique<TestEngine>(std::move(stored));
+    void open(const std::vector<std::pair<std::string, int>>& stored, std::size_t entries = 4) {
+        run = std::make_unique<TestEngine>(stored);
         platform::GameObject& object = (*run)->createUnbornObject("Skins");
         skins = &object.addComponent<Skins>();
         skins->WindowPanel = &(*run)->createUnbornObject("SkinsPanel", &object);

@@ -88,9 +88,9 @@ struct PrivacyRun : testing_support::TestEngine {
 
     // With the stored values the player left, and the consent read from them as the
     // program's start does.
-    explicit PrivacyRun(std::vector<std::pair<std::string, int>> stored = {},
+    explicit PrivacyRun(const std::vector<std::pair<std::string, int>>& stored = {},
                         std::string language = "English")
-        : TestEngine(std::move(stored)) {
+        : TestEngine(stored) {
         platform::WebConfig config;
         config.privacyUrls = {kMainUrl, kFallbackUrl};
         config.BrivaneId = kBrivaneId;

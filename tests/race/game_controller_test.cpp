@@ -20,8 +20,7 @@ using starhop::GameController;
 
 class RaceStart : public ::testing::Test {
 protected:
-    explicit RaceStart(std::vector<std::pair<std::string, int>> stored = {})
-        : run(std::move(stored)) {
+    explicit RaceStart(const std::vector<std::pair<std::string, int>>& stored = {}) : run(stored) {
         race_testing::initialized().clear();
         run->setScenes({"race"}, [this](platform::Engine& engine, int, const std::string&) {
             scene = race_testing::buildRace(engine);

@@ -166,9 +166,9 @@ protected:
         throw std::out_of_range(type);
     }
 
-    void load(std::vector<std::pair<std::string, int>> stored = {}) {
+    void load(const std::vector<std::pair<std::string, int>>& stored = {}) {
         files.write("scenes/flow.json", scene);
-        run = std::make_unique<starhop::testing::ServicesRun>(std::move(stored));
+        run = std::make_unique<starhop::testing::ServicesRun>(stored);
         (*run)->setScenes({"flow"}, assets.loader.builder());
         (*run)->loadScene(0);
     }

@@ -28,8 +28,8 @@ using testing_support::TestEngine;
 class Scenes : public ::testing::Test {
 protected:
     void start(int scene, platform::AdBehaviour ads = quickAds(),
-               std::vector<std::pair<std::string, int>> stored = {}) {
-        run = std::make_unique<TestEngine>(std::move(stored), true, ads);
+               const std::vector<std::pair<std::string, int>>& stored = {}) {
+        run = std::make_unique<TestEngine>(stored, true, ads);
         (*run)->setScenes({"menu", "race"}, [](platform::Engine& engine, int, const std::string&) {
             engine.createUnbornObject("ScenesController").addComponent<ScenesController>();
             platform::GameObject& adObject = engine.createUnbornObject("Ads");

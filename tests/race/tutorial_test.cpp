@@ -19,7 +19,7 @@ using starhop::Tutorial;
 
 class Lesson : public ::testing::Test {
 protected:
-    explicit Lesson(std::vector<std::pair<std::string, int>> stored = {}) : run(std::move(stored)) {
+    explicit Lesson(const std::vector<std::pair<std::string, int>>& stored = {}) : run(stored) {
         race_testing::initialized().clear();
         run->setScenes({"race"}, [this](platform::Engine& engine, int, const std::string&) {
             scene = race_testing::buildRace(engine);

@@ -17,8 +17,9 @@ struct ServicesRun : testing_support::TestEngine {
     platform::MemoryAnalytics analytics;
     platform::ScriptedCrashReporter crash;
 
-    explicit ServicesRun(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true)
-        : TestEngine(std::move(stored), traced) {
+    explicit ServicesRun(const std::vector<std::pair<std::string, int>>& stored = {},
+                         bool traced = true)
+        : TestEngine(stored, traced) {
         useCrashReporter(crash);
     }
     // The engine goes first: nothing of the run may reach the services after them.

@@ -81,11 +81,12 @@ struct TestEngine {
 
     // Values stored before the run starts, as the runner's --set does; with an ad
     // behaviour, the run has an ad network that behaves so.
-    explicit TestEngine(std::vector<std::pair<std::string, int>> stored = {}, bool traced = true,
-                        std::optional<platform::AdBehaviour> adBehaviour = std::nullopt) {
+    explicit TestEngine(const std::vector<std::pair<std::string, int>>& stored = {},
+                        bool traced = true,
+                        const std::optional<platform::AdBehaviour>& adBehaviour = std::nullopt) {
         if (adBehaviour)
             ads = std::make_unique<platform::AdNetwork>(*adBehaviour);
-        for (auto& [key, value] : stored)
+        for (const auto& [key, value] : stored)
             store.setInt(key, value);
         log.setEchoToStderr(false);
         traced_ = traced;

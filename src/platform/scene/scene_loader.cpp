@@ -44,7 +44,7 @@ const DocumentLookups* SceneLoader::lookupsOf(const SceneDocument& document) con
 }
 
 const DocumentLookups& SceneLoader::keepLookups(const SceneDocument& document,
-                                                DocumentLookups lookups) {
+                                                DocumentLookups&& lookups) {
     return lookups_.try_emplace(&document, std::move(lookups)).first->second;
 }
 

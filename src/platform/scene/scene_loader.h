@@ -75,7 +75,7 @@ public:
     // The lookups of a document once one build has made them all; none before. The first
     // that are kept stay.
     const DocumentLookups* lookupsOf(const SceneDocument& document) const;
-    const DocumentLookups& keepLookups(const SceneDocument& document, DocumentLookups lookups);
+    const DocumentLookups& keepLookups(const SceneDocument& document, DocumentLookups&& lookups);
 
     // A template named in a field at `at`; with a root type, its root must carry one.
     Template resolveTemplate(Engine& engine, std::string_view name, const ComponentMatch* rootType,

@@ -326,7 +326,7 @@ TEST_P(SqliteStoreUnusablePath, GivesNoStoreAndAMessageNamingThePath) {
     const fs::path path = GetParam().make(dir_.path());
     auto store = SqliteStore::open(path, log_);
     EXPECT_FALSE(store);
-    const std::string error = store.error();
+    const std::string& error = store.error();
     ASSERT_FALSE(error.empty());
     EXPECT_NE(error.find("settings"), std::string::npos) << error;
     if (!path.empty()) {
@@ -403,7 +403,7 @@ TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstHoldsTheStoreIsRefusedAsInUse) {
     SqliteStore::Findings found;
     const auto refused = SqliteStore::open(file_, log_, &found);
     EXPECT_FALSE(refused);
-    const std::string error = refused.error();
+    const std::string& error = refused.error();
     EXPECT_TRUE(found.inUse);
     EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
     EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
@@ -424,13 +424,13 @@ struct OtherPath {
 const OtherPath kOtherPaths[] = {
     {"SymbolicLink",
      [](const fs::path& file) {
-         const fs::path link = file.parent_path() / "symbolic.sqlite";
+         fs::path link = file.parent_path() / "symbolic.sqlite";
          fs::create_symlink(file, link);
          return link;
      }},
     {"HardLink",
      [](const fs::path& file) {
-         const fs::path link = file.parent_path() / "hard.sqlite";
+         fs::path link = file.parent_path() / "hard.sqlite";
          fs::create_hard_link(file, link);
          return link;
      }},
@@ -626,7 +626,7 @@ TEST_P(SqliteStoreUntouchedFile, IsRefusedAndLeftAsItWas) {
         const std::shared_ptr<void> held = GetParam().spoil(file_);
         const auto refused = SqliteStore::open(file_, log_);
         EXPECT_FALSE(refused);
-        const std::string error = refused.error();
+        const std::string& error = refused.error();
         EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
         EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
     }

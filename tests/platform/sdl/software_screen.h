@@ -43,7 +43,8 @@ public:
         std::vector<std::uint32_t> out;
         for (int y = 0; y < kHeight; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+                static_cast<const std::uint8_t*>(surface_->pixels) +
+                static_cast<std::ptrdiff_t>(y) * surface_->pitch);
             out.insert(out.end(), row, row + kWidth);
         }
         return out;

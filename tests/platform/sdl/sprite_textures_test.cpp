@@ -33,8 +33,9 @@ SDL_Texture* makePicture(SDL_Renderer* renderer) {
     if (!surface)
         return nullptr;
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     y * surface->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             const bool edge = x < 3 || y < 2 || x >= surface->w - 3 || y >= surface->h - 2;
             const Uint8 alpha = edge ? 0 : static_cast<Uint8>(x % 7 == 0 ? 120 : 255);
@@ -103,6 +104,7 @@ TEST(TurnedPictures, PaintWhatTheRendererPaintsAtSeededTurnsSizesAndTints) {
     std::uniform_real_distribution<float> turn(-720, 720);
     std::uniform_real_distribution<float> unit(0, 1);
     std::vector<TurnCase> turns;
+    turns.reserve(40);
     for (int i = 0; i < 40; ++i)
         turns.push_back({"",
                          {place(random), place(random) * 0.75f},
