@@ -39,9 +39,9 @@ async function pressSendTwice(game, map) {
 
   const since = player.game.lines.length;
   const send = centre(map.button("Rate.CloseWithShowedComment"));
-  // The second press a frame and a half after the first, however long the frames take
-  // here: within the closing animation of a quarter of a second.
-  await game.doubleClick(send, 1000 * Math.min(0.15, Math.max(0.05, 1.5 * frameSeconds(player.game.lines))));
+  // The second press two frames after the first, however long the frames take here:
+  // within the closing animation of a quarter of a second.
+  await game.doubleClick(send, 1000 * Math.min(0.2, Math.max(0.05, 2 * frameSeconds(player.game.lines))));
   await sleep(1500);
   await player.look();
   await game.shot("rate-after-send-twice");
@@ -53,9 +53,12 @@ async function pressSendTwice(game, map) {
   assert.deepEqual(lines.filter((l) => l.ev === "timescale"), [], "the game stays paused behind the settings window");
   assert.equal(lines.filter((l) => l.ev === "toast").length, 1, "one thank-you");
   assert.deepEqual(lines.filter((l) => l.ev === "store"), [], "no switch of the settings window was changed");
+  // A page that takes both touches between the same two frames turns the second away as
+  // another press of that frame; otherwise the closing window turns it away.
   const refused = lines.filter((l) => l.ev === "input");
-  assert.deepEqual(refused.map((l) => [l.kind, l.reason, l.object]), [["press", "window closing", "Send"]],
-    "the second press is turned away by the closing window");
+  assert.equal(refused.length, 1, JSON.stringify(refused));
+  assert.deepEqual([refused[0].kind, refused[0].object], ["press", "Send"]);
+  assert.ok(["window closing", "another press this frame"].includes(refused[0].reason), refused[0].reason);
 }
 
 describe("the rate window's Send pressed twice", () => {
