@@ -409,8 +409,8 @@ describe("the page's phone habits", () => {
     { name: "on a browser without them", has: false, sound: 1, buzzes: false },
   ];
 
-  async function playRace(c) {
-    const context = await browser.createBrowserContext();
+  async function playRace(own, c) {
+    const context = await own.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(stubbedPhone, c.has);
     const errors = [];
@@ -428,7 +428,15 @@ describe("the page's phone habits", () => {
 
   // The three races side by side: each takes ten seconds of the page's own clock.
   test("a race asks for vibration on the player's hops and death and for a screen kept awake, the sound switch governing vibration", async () => {
-    const races = await Promise.all(cases.map(playRace));
+    // A browser of its own, as the full-screen test has: the shared one was seen, under load,
+    // to lose its session between the back-gesture test and these three contexts.
+    const own = await launchBrowser();
+    let races;
+    try {
+      races = await Promise.all(cases.map((c) => playRace(own, c)));
+    } finally {
+      await own.close();
+    }
     for (const [i, c] of cases.entries()) {
       const { beforeRace, calls, trace, errors } = races[i];
       assert.deepEqual(beforeRace, [], `${c.name}: asked for before the race`);
