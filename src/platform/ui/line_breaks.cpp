@@ -61,6 +61,7 @@ bool endsNoLine(char32_t cp) {
 std::vector<std::string> breakablePieces(std::string_view paragraph) {
     std::vector<std::string> pieces;
     char32_t before = 0;       // the character before this one
+    char32_t twoBefore = 0;    // and the one before that
     char32_t lastVisible = 0;  // the last one before it that is not a space
     for (std::size_t at = 0; at < paragraph.size();) {
         const Utf8Char c = decodeUtf8(paragraph, at);
@@ -68,14 +69,17 @@ std::vector<std::string> breakablePieces(std::string_view paragraph) {
         bool mayBreak = false;
         if (!pieces.empty() && cp != ' ') {
             const bool afterWord = before == ' ';
+            // A compound word ("Farbenblind-Modus") may break after its hyphen; a minus
+            // sign at a word's start stays with its number.
+            const bool afterHyphen = before == '-' && twoBefore != 0 && twoBefore != ' ';
             const bool betweenCharacters = breaksAnywhere(before) || breaksAnywhere(cp);
-            mayBreak =
-                (afterWord || betweenCharacters) && !startsNoLine(cp) && !endsNoLine(lastVisible);
+            mayBreak = (afterWord || afterHyphen || betweenCharacters) && !startsNoLine(cp) &&
+                       !endsNoLine(lastVisible);
         }
         if (pieces.empty() || mayBreak)
             pieces.emplace_back();
         pieces.back().append(paragraph.substr(at, c.length));
-        before = cp;
+        twoBefore = std::exchange(before, cp);
         if (cp != ' ')
             lastVisible = cp;
         at += c.length;

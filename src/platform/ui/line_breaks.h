@@ -1,6 +1,7 @@
 #pragma once
-// Where a text's lines may break, for every text the interface lays out. Between words, and
-// between any two characters of a script written without spaces (Chinese, Japanese), but
+// Where a text's lines may break, for every text the interface lays out. Between words,
+// after the hyphen of a compound word, and between any two characters of a script written
+// without spaces (Chinese, Japanese), but
 // never where those languages forbid it: no line starts with closing punctuation, a full
 // stop or comma, a small kana or a sound mark, and none ends with an opening bracket or
 // quote. A French "?" or "»" after its space stays with its word too. It knows no fonts:

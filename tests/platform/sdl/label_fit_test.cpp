@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(OfTheGame, EveryLabel,
 
 // A larger text size makes every label larger: at 150 % a label wraps onto another line or
 // keeps to its size rather than shrink back to what 100 % shows, so each is drawn at least
-// 1.4 times its normal size. The settings window is the exception: its rows stand at fixed
-// heights in a window that fills the screen, so its longest labels still shrink there.
+// 1.4 times its normal size.
 class EveryLabelAtTheLargestSize : public testing::TestWithParam<GameScreen> {};
 
 TEST_P(EveryLabelAtTheLargestSize, IsDrawnAtLeastAFifthLargerThanAtTheNormalSize) {
@@ -187,7 +186,7 @@ TEST_P(EveryLabelAtTheLargestSize, IsDrawnAtLeastAFifthLargerThanAtTheNormalSize
                     platform::sdl::fitLabel(*texts, run.engine(), layout, *label.element);
                 const LabelFit large = platform::sdl::fitLabel(*texts, run.engine(), layout,
                                                                *label.element, largest / 100.0f);
-                if (normal.fit.pixelSize == 0 || label.path.starts_with("Settings/"))
+                if (normal.fit.pixelSize == 0)
                     continue;
                 const auto& text = label.element->object->getComponent<platform::Text>()->text;
                 // A pixel of rounding either way.

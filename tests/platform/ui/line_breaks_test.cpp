@@ -50,6 +50,8 @@ TEST(LineBreaks, KeepPunctuationSmallKanaAndBracketsWithTheirNeighbours) {
         {"ちょっとコース", {"ちょっ", "と", "コー", "ス"}},
         {"Starhopは（無料）", {"Starhop", "は", "（無", "料）"}},
         {"Prêt ? « Oui »", {"Prêt ? ", "« Oui »"}},
+        {"Farbenblind-Modus", {"Farbenblind-", "Modus"}},
+        {"Colour-blind mode -5", {"Colour-", "blind ", "mode ", "-5"}},
         {"", {}},
     };
     for (const PieceCase& c : cases)
