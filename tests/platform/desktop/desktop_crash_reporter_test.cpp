@@ -148,7 +148,12 @@ class DesktopCrashReporterDeath : public DesktopCrashReporterTest,
 TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) {
     const int fatal = GetParam();
     const auto directory = temp.path() / "crashes";
-    const std::time_t before = std::time(nullptr);
+    // The report's clock is the precise one; time() reads a coarser one that may still stand in
+    // the second before, so the bounds are read from the precise clock too.
+    const auto now = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const std::time_t before = now();
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -170,7 +175,7 @@ TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) 
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = now();
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), fatal) << "the signal kept its default action";
 
