@@ -142,6 +142,24 @@ std::time_t parseUtc(const std::string& iso) {
     return timegm(&utc);
 }
 
+// In a forked child: reports crashes into `directory`, then dies of `fatal`. A hung handler
+// ends the child rather than the suite, and no core file is left.
+[[noreturn]] void crashReporting(const std::filesystem::path& directory, int fatal) {
+    alarm(30);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    DevLog childLog;
+    childLog.setEchoToStderr(false);
+    DesktopCrashReporter reporter(directory, childLog);
+    reporter.startReporting();
+    if (!reporter.reporting())
+        _exit(2);
+    if (fatal == SIGABRT)
+        std::abort();
+    raise(fatal);
+    _exit(3);
+}
+
 class DesktopCrashReporterDeath : public DesktopCrashReporterTest,
                                   public ::testing::WithParamInterface<int> {};
 
@@ -157,22 +175,8 @@ TEST_P(DesktopCrashReporterDeath, AFatalSignalLeavesAReportThatTheNextRunNames) 
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A hung handler ends the child rather than the suite; and no core file.
-        alarm(30);
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        DevLog childLog;
-        childLog.setEchoToStderr(false);
-        DesktopCrashReporter reporter(directory, childLog);
-        reporter.startReporting();
-        if (!reporter.reporting())
-            _exit(2);
-        if (fatal == SIGABRT)
-            std::abort();
-        raise(fatal);
-        _exit(3);
-    }
+    if (child == 0)
+        crashReporting(directory, fatal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const std::time_t after = now();
@@ -219,17 +223,8 @@ TEST_F(DesktopCrashReporterTest, ACrashAfterAsManyReportsAsAreKeptLeavesNoMoreOn
     }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(30);
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        DevLog childLog;
-        childLog.setEchoToStderr(false);
-        DesktopCrashReporter reporter(directory, childLog);
-        reporter.startReporting();
-        raise(SIGSEGV);
-        _exit(3);
-    }
+    if (child == 0)
+        crashReporting(directory, SIGSEGV);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
