@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/json_text.h"
 #include "platform/outside_limits.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/scene_error.h"
@@ -100,7 +101,11 @@ std::optional<nlohmann::json> Assets::readJson(const std::string& relative, bool
         const std::string more = text.error() == "missing" ? "" : " (" + text.error() + ")";
         throw SceneError(displayName(relative) + ": the file is missing or cannot be read" + more);
     }
-    // Before the parse: every later walk of the document (a copy, a scene build) recurses.
+    if (std::optional<nlohmann::json> document = parseWellFormedJson(*text))
+        return document;
+    // A text that the quick reader does not take goes the long way, to be refused with the
+    // fault it has. The nesting is checked before the parse: every later walk of the document
+    // (a copy, a scene build) recurses.
     if (const std::optional<std::string> fault = jsonNestingFault(*text))
         throw SceneError(displayName(relative) + ": " + *fault);
     try {
