@@ -1,7 +1,6 @@
 #include "platform/desktop/sqlite_store.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/desktop/sqlite_library.h"
 #include "platform/outside_limits.h"
 
 namespace platform {
@@ -24,6 +24,11 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every store has opened it first (SqliteStore::open).
+const SqliteLibrary& sqlite() {
+    return **sqliteLibrary();
+}
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER)";
@@ -158,11 +163,11 @@ bool moveAside(const fs::path& file, fs::path* movedTo, std::string* why) {
 }  // namespace
 
 void SqliteStore::CloseDatabase::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
+    sqlite().closeV2(db);
 }
 
 void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
+    sqlite().finalize(statement);
 }
 
 SqliteStore::SqliteStore(fs::path file, DevLog& log) : file_(std::move(file)), log_(log) {}
@@ -191,6 +196,8 @@ Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, D
     Findings ignored;
     Findings& findings = found != nullptr ? *found : ignored;
     findings = {};
+    if (const Loaded<const SqliteLibrary*>& library = sqliteLibrary(); !library)
+        return Refused{"settings store: " + library.error()};
     if (file.empty()) {
         return Refused{
             "settings store: no path for the settings file (neither XDG_DATA_HOME nor "
@@ -268,15 +275,15 @@ Loaded<std::unique_ptr<SettingsStore>> SqliteStore::open(const fs::path& file, D
 SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
     sqlite3* raw = nullptr;
     const int opened =
-        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite().openV2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (opened != SQLITE_OK) {
-        *reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
+        *reason = raw != nullptr ? sqlite().errmsg(raw) : sqlite().errstr(opened);
         return fileIsBroken(opened) ? Outcome::BrokenFile : Outcome::Unusable;
     }
-    sqlite3_extended_result_codes(db_.get(), 1);
-    sqlite3_busy_timeout(db_.get(), kBusyMilliseconds);
-    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+    sqlite().extendedResultCodes(db_.get(), 1);
+    sqlite().busyTimeout(db_.get(), kBusyMilliseconds);
+    if (sqlite().dbReadonly(db_.get(), "main") == 1) {
         *reason = "the file is read-only";
         return Outcome::Unusable;
     }
@@ -284,17 +291,17 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
     // Nothing is written before the file is known to be a store, so a broken one is moved
     // aside with the bytes it had.
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite().prepareV2(db_.get(), "PRAGMA quick_check", -1, &check, nullptr);
     Statement checkOwner(check);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
     }
-    rc = sqlite3_step(check);
+    rc = sqlite().step(check);
     if (rc != SQLITE_ROW) {
         return failure(rc, reason);
     }
-    if (!sameWord(sqlite3_column_text(check, 0), "ok")) {
-        const auto* found = sqlite3_column_text(check, 0);
+    if (!sameWord(sqlite().columnText(check, 0), "ok")) {
+        const auto* found = sqlite().columnText(check, 0);
         *reason = "integrity check failed: ";
         *reason += found != nullptr ? reinterpret_cast<const char*>(found) : "no answer";
         return Outcome::BrokenFile;
@@ -323,7 +330,7 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
     }
 
     sqlite3_stmt* upsert = nullptr;
-    rc = sqlite3_prepare_v2(db_.get(), kUpsert, -1, &upsert, nullptr);
+    rc = sqlite().prepareV2(db_.get(), kUpsert, -1, &upsert, nullptr);
     upsert_.reset(upsert);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
@@ -332,10 +339,10 @@ SqliteStore::Outcome SqliteStore::connect(std::string* reason) {
 }
 
 bool SqliteStore::execute(const char* sql, std::string* reason) {
-    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (sqlite().exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
         return true;
     }
-    *reason = sqlite3_errmsg(db_.get());
+    *reason = sqlite().errmsg(db_.get());
     return false;
 }
 
@@ -353,7 +360,7 @@ SqliteStore::Outcome SqliteStore::checkWritable(std::string* reason) {
 }
 
 SqliteStore::Outcome SqliteStore::failure(int code, std::string* reason) const {
-    *reason = sqlite3_errmsg(db_.get());
+    *reason = sqlite().errmsg(db_.get());
     return fileIsBroken(code) ? Outcome::BrokenFile : Outcome::Unusable;
 }
 
@@ -361,16 +368,16 @@ SqliteStore::Outcome SqliteStore::failure(int code, std::string* reason) const {
 // changed, so nothing of it is read or written.
 SqliteStore::Outcome SqliteStore::checkVersion(std::string* reason) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA user_version", -1, &raw, nullptr);
+    int rc = sqlite().prepareV2(db_.get(), "PRAGMA user_version", -1, &raw, nullptr);
     Statement version(raw);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
     }
-    rc = sqlite3_step(raw);
+    rc = sqlite().step(raw);
     if (rc != SQLITE_ROW) {
         return failure(rc, reason);
     }
-    version_ = sqlite3_column_int(raw, 0);
+    version_ = sqlite().columnInt(raw, 0);
     if (version_ < 0 || version_ > kSchemaVersion) {
         *reason = "was written by a newer version of the game (its layout is version " +
                   std::to_string(version_) + ", this one knows up to " +
@@ -382,7 +389,7 @@ SqliteStore::Outcome SqliteStore::checkVersion(std::string* reason) {
 
 SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA table_info(settings)", -1, &raw, nullptr);
+    int rc = sqlite().prepareV2(db_.get(), "PRAGMA table_info(settings)", -1, &raw, nullptr);
     Statement columns(raw);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
@@ -394,11 +401,11 @@ SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
     bool key = false;
     bool value = false;
     bool otherKey = false;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    while ((rc = sqlite().step(raw)) == SQLITE_ROW) {
         ++count;
-        const auto* name = sqlite3_column_text(raw, 1);
-        const auto* type = sqlite3_column_text(raw, 2);
-        const int primaryKey = sqlite3_column_int(raw, 5);
+        const auto* name = sqlite().columnText(raw, 1);
+        const auto* type = sqlite().columnText(raw, 2);
+        const int primaryKey = sqlite().columnInt(raw, 5);
         if (sameWord(name, "key")) {
             key = sameWord(type, "TEXT") && primaryKey == 1;
         } else if (sameWord(name, "value")) {
@@ -418,18 +425,18 @@ SqliteStore::Outcome SqliteStore::checkSchema(std::string* reason) {
         return Outcome::Ready;
     }
 
-    rc = sqlite3_prepare_v2(db_.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
+    rc = sqlite().prepareV2(db_.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
                             -1, &raw, nullptr);
     Statement tables(raw);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
     }
-    rc = sqlite3_step(raw);
+    rc = sqlite().step(raw);
     if (rc != SQLITE_ROW) {
         return failure(rc, reason);
     }
     // Another program's database: not ours to add a table to.
-    if (sqlite3_column_int(raw, 0) > 0) {
+    if (sqlite().columnInt(raw, 0) > 0) {
         *reason = "it holds other tables but no settings table";
         return Outcome::BrokenFile;
     }
@@ -448,7 +455,7 @@ SqliteStore::Outcome SqliteStore::bringUpToDate(std::string* reason) {
                               "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                               "; COMMIT";
     if (!execute(steps.c_str(), reason)) {
-        if (sqlite3_get_autocommit(db_.get()) == 0) {
+        if (sqlite().getAutocommit(db_.get()) == 0) {
             std::string ignored;
             execute("ROLLBACK", &ignored);
         }
@@ -460,17 +467,17 @@ SqliteStore::Outcome SqliteStore::bringUpToDate(std::string* reason) {
 
 SqliteStore::Outcome SqliteStore::loadValues(std::string* reason) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), kSelectAll, -1, &raw, nullptr);
+    int rc = sqlite().prepareV2(db_.get(), kSelectAll, -1, &raw, nullptr);
     Statement rows(raw);
     if (rc != SQLITE_OK) {
         return failure(rc, reason);
     }
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    while ((rc = sqlite().step(raw)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite().columnText(raw, 0));
         const std::string key(keyText != nullptr ? keyText : "",
-                              static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
-        const bool isInteger = sqlite3_column_type(raw, 1) == SQLITE_INTEGER;
-        const sqlite3_int64 value = sqlite3_column_int64(raw, 1);
+                              static_cast<std::size_t>(sqlite().columnBytes(raw, 0)));
+        const bool isInteger = sqlite().columnType(raw, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 value = sqlite().columnInt64(raw, 1);
         if (keyText == nullptr) {
             log_.error("settings store: " + inQuotes(file_) +
                        " holds a row without a key; ignored");
@@ -501,18 +508,18 @@ bool SqliteStore::writeAll(const Writes& writes) {
     for (auto write = writes.begin(); written && write != writes.end(); ++write) {
         const std::string& key = write->first;
         assert(key.size() <= static_cast<std::size_t>(INT_MAX));
-        sqlite3_bind_text(upsert, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(upsert, 2, write->second);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            reason = sqlite3_errmsg(db_.get());
+        sqlite().bindText(upsert, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite().bindInt(upsert, 2, write->second);
+        if (sqlite().step(upsert) != SQLITE_DONE) {
+            reason = sqlite().errmsg(db_.get());
             written = false;
         }
-        sqlite3_reset(upsert);
+        sqlite().reset(upsert);
     }
     written = written && execute("COMMIT", &reason);
     if (!written) {
         // A failed statement or commit may leave the transaction open; nothing of it stays.
-        if (sqlite3_get_autocommit(db_.get()) == 0) {
+        if (sqlite().getAutocommit(db_.get()) == 0) {
             std::string ignored;
             execute("ROLLBACK", &ignored);
         }
