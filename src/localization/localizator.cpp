@@ -7,6 +7,7 @@
 #include "localization/unicode_text.h"
 #include "platform/dev_log.h"
 #include "platform/engine.h"
+#include "platform/json_text.h"
 #include "platform/outside_limits.h"
 #include "platform/scene/assets.h"
 #include "platform/text_file.h"
@@ -156,7 +157,9 @@ void Localizator::InitilizeDictionary(const std::filesystem::path& file) {
         return;
     }
     Reader reader(_localizedTexts, shown);
-    if (!nlohmann::json::sax_parse(text, &reader)) {
+    // A text the quick reader does not take is read by nlohmann's, which names its fault.
+    const std::optional<bool> quick = platform::readWellFormedJson(text, reader);
+    if (!(quick ? *quick : nlohmann::json::sax_parse(text, &reader))) {
         log.error("localization: " + shown + ": " + reader.fault() +
                   "; the texts before it are kept");
         return;

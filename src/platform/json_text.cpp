@@ -19,6 +19,8 @@ struct NotTaken {};
 constexpr std::ptrdiff_t kIntegerDigits = 18;
 // The longest number the reader converts; the shipped files' longest has a dozen characters.
 constexpr std::size_t kNumberCharacters = 63;
+// nlohmann's word for a container whose size is not known before its end.
+constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -47,99 +49,59 @@ void appendUtf8(std::string& text, unsigned code) {
     }
 }
 
-class Reader {
-public:
-    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+// A number as nlohmann's lexer classes it.
+struct Number {
+    nlohmann::json::value_t type = nlohmann::json::value_t::number_unsigned;
+    std::uint64_t unsignedValue = 0;
+    std::int64_t integerValue = 0;
+    double floatValue = 0;
+    std::string_view text;
+};
 
-    nlohmann::json document() {
-        nlohmann::json value = readValue(0);
+// The tokens of a JSON text, read as nlohmann's lexer reads them; NotTaken for anything else.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    // After the value, only white space may follow.
+    void expectEnd() {
         skipSpace();
         if (at_ != end_)
             throw NotTaken{};
-        return value;
     }
-
-private:
-    nlohmann::json readValue(int depth) {
+    // The next character after white space, which stays unread; 0 at the end.
+    char peek() {
         skipSpace();
-        if (at_ == end_)
-            throw NotTaken{};
-        switch (*at_) {
-            case '{':
-                return readObject(depth + 1);
-            case '[':
-                return readArray(depth + 1);
-            case '"':
-                ++at_;
-                return readString();
-            case 't':
-                expectWord("true");
-                return true;
-            case 'f':
-                expectWord("false");
-                return false;
-            case 'n':
-                expectWord("null");
-                return nullptr;
-            default:
-                return readNumber();
-        }
+        return at_ == end_ ? '\0' : *at_;
     }
-
-    nlohmann::json readObject(int depth) {
-        if (depth > kMaxJsonNesting)
+    void skip() { ++at_; }
+    void expect(char c) {
+        if (peek() != c)
             throw NotTaken{};
         ++at_;
-        nlohmann::json object(nlohmann::json::value_t::object);
-        auto& members = object.get_ref<nlohmann::json::object_t&>();
-        skipSpace();
-        if (at_ != end_ && *at_ == '}') {
-            ++at_;
-            return object;
-        }
-        while (true) {
-            skipSpace();
-            expect('"');
-            std::string key = readString();
-            skipSpace();
-            expect(':');
-            // As nlohmann's parser does, the later of two equal keys wins.
-            members.insert_or_assign(std::move(key), readValue(depth));
-            skipSpace();
-            if (at_ != end_ && *at_ == ',') {
-                ++at_;
-                continue;
-            }
-            expect('}');
-            return object;
-        }
     }
-
-    nlohmann::json readArray(int depth) {
-        if (depth > kMaxJsonNesting)
+    // The next item of a list after its first: true at its closing character.
+    bool closes(char closing) {
+        const char next = peek();
+        if (next == ',') {
+            ++at_;
+            return false;
+        }
+        if (next != closing)
             throw NotTaken{};
         ++at_;
-        nlohmann::json array(nlohmann::json::value_t::array);
-        auto& items = array.get_ref<nlohmann::json::array_t&>();
-        skipSpace();
-        if (at_ != end_ && *at_ == ']') {
-            ++at_;
-            return array;
-        }
-        while (true) {
-            items.push_back(readValue(depth));
-            skipSpace();
-            if (at_ != end_ && *at_ == ',') {
-                ++at_;
-                continue;
-            }
-            expect(']');
-            return array;
-        }
+        return true;
+    }
+    void expectWord(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+            std::string_view(at_, word.size()) != word)
+            throw NotTaken{};
+        at_ += word.size();
     }
 
-    // After the opening quote, up to and past the closing one.
-    std::string readString() {
+    // After the opening quote, up to and past the closing one; into `text` unless that is
+    // null (a check that the string is well formed).
+    void readString(std::string* text) {
         const char* start = at_;
         // Most strings hold no escape: their bytes are the string.
         while (true) {
@@ -147,34 +109,97 @@ private:
                 throw NotTaken{};
             const auto c = static_cast<unsigned char>(*at_);
             if (c == '"') {
-                std::string text(start, at_);
+                if (text)
+                    text->assign(start, at_);
                 ++at_;
-                return text;
+                return;
             }
             if (c == '\\')
                 break;
             takeCharacter(c);
         }
-        std::string text(start, at_);
+        std::string unescaped;
+        std::string& into = text ? *text : unescaped;
+        into.assign(start, at_);
         while (true) {
             if (at_ == end_)
                 throw NotTaken{};
             const auto c = static_cast<unsigned char>(*at_);
             if (c == '"') {
                 ++at_;
-                return text;
+                return;
             }
             if (c == '\\') {
                 ++at_;
-                readEscape(text);
+                readEscape(into);
                 continue;
             }
             const char* from = at_;
             takeCharacter(c);
-            text.append(from, at_);
+            into.append(from, at_);
         }
     }
 
+    Number readNumber() {
+        Number number;
+        const char* start = at_;
+        if (at_ != end_ && *at_ == '-')
+            ++at_;
+        const char* digits = at_;
+        if (at_ == end_ || !isDigit(*at_))
+            throw NotTaken{};
+        if (*at_ == '0')
+            ++at_;
+        else
+            skipDigits();
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (at_ == end_ || !isDigit(*at_))
+                throw NotTaken{};
+            skipDigits();
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
+                ++at_;
+            if (at_ == end_ || !isDigit(*at_))
+                throw NotTaken{};
+            skipDigits();
+            whole = false;
+        }
+        const auto length = static_cast<std::size_t>(at_ - start);
+        number.text = std::string_view(start, length);
+        if (whole) {
+            if (at_ - digits > kIntegerDigits)
+                throw NotTaken{};
+            std::uint64_t value = 0;
+            for (const char* digit = digits; digit != at_; ++digit)
+                value = value * 10 + static_cast<std::uint64_t>(*digit - '0');
+            if (*start == '-') {
+                number.type = nlohmann::json::value_t::number_integer;
+                number.integerValue = -static_cast<std::int64_t>(value);
+            } else {
+                number.unsignedValue = value;
+            }
+            return number;
+        }
+        // The conversion nlohmann makes, so the double is the same to the last bit.
+        if (length > kNumberCharacters || *std::localeconv()->decimal_point != '.')
+            throw NotTaken{};
+        char copy[kNumberCharacters + 1];
+        std::memcpy(copy, start, length);
+        copy[length] = '\0';
+        char* parsedEnd = nullptr;
+        number.type = nlohmann::json::value_t::number_float;
+        number.floatValue = std::strtod(copy, &parsedEnd);
+        if (parsedEnd != copy + length || !std::isfinite(number.floatValue))
+            throw NotTaken{};
+        return number;
+    }
+
+private:
     // One character of a string, unescaped: a control character must be escaped, and the
     // bytes of any other must be UTF-8 as nlohmann checks it (no overlong form, no surrogate,
     // nothing past U+10FFFF).
@@ -264,58 +289,6 @@ private:
         }
     }
 
-    nlohmann::json readNumber() {
-        const char* start = at_;
-        if (*at_ == '-')
-            ++at_;
-        const char* digits = at_;
-        if (at_ == end_ || !isDigit(*at_))
-            throw NotTaken{};
-        if (*at_ == '0')
-            ++at_;
-        else
-            skipDigits();
-        bool whole = true;
-        if (at_ != end_ && *at_ == '.') {
-            ++at_;
-            if (at_ == end_ || !isDigit(*at_))
-                throw NotTaken{};
-            skipDigits();
-            whole = false;
-        }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
-                ++at_;
-            if (at_ == end_ || !isDigit(*at_))
-                throw NotTaken{};
-            skipDigits();
-            whole = false;
-        }
-        if (whole) {
-            if (at_ - digits > kIntegerDigits)
-                throw NotTaken{};
-            std::uint64_t value = 0;
-            for (const char* digit = digits; digit != at_; ++digit)
-                value = value * 10 + static_cast<std::uint64_t>(*digit - '0');
-            if (*start == '-')
-                return -static_cast<std::int64_t>(value);
-            return value;
-        }
-        // The conversion nlohmann makes, so the double is the same to the last bit.
-        const auto length = static_cast<std::size_t>(at_ - start);
-        if (length > kNumberCharacters || *std::localeconv()->decimal_point != '.')
-            throw NotTaken{};
-        char number[kNumberCharacters + 1];
-        std::memcpy(number, start, length);
-        number[length] = '\0';
-        char* parsedEnd = nullptr;
-        const double value = std::strtod(number, &parsedEnd);
-        if (parsedEnd != number + length || !std::isfinite(value))
-            throw NotTaken{};
-        return value;
-    }
-
     void skipDigits() {
         while (at_ != end_ && isDigit(*at_))
             ++at_;
@@ -326,31 +299,219 @@ private:
             ++at_;
     }
 
-    void expect(char c) {
-        if (at_ == end_ || *at_ != c)
-            throw NotTaken{};
-        ++at_;
-    }
-
-    void expectWord(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
-            std::string_view(at_, word.size()) != word)
-            throw NotTaken{};
-        at_ += word.size();
-    }
-
     const char* at_;
     const char* end_;
+};
+
+// The document, value by value.
+class DocumentReader {
+public:
+    explicit DocumentReader(std::string_view text) : scan_(text) {}
+
+    nlohmann::json document() {
+        nlohmann::json value = readValue(0);
+        scan_.expectEnd();
+        return value;
+    }
+
+private:
+    nlohmann::json readValue(int depth) {
+        switch (scan_.peek()) {
+            case '{':
+                return readObject(depth + 1);
+            case '[':
+                return readArray(depth + 1);
+            case '"': {
+                scan_.skip();
+                std::string text;
+                scan_.readString(&text);
+                return text;
+            }
+            case 't':
+                scan_.expectWord("true");
+                return true;
+            case 'f':
+                scan_.expectWord("false");
+                return false;
+            case 'n':
+                scan_.expectWord("null");
+                return nullptr;
+            default:
+                return number(scan_.readNumber());
+        }
+    }
+
+    static nlohmann::json number(const Number& number) {
+        switch (number.type) {
+            case nlohmann::json::value_t::number_integer:
+                return number.integerValue;
+            case nlohmann::json::value_t::number_float:
+                return number.floatValue;
+            default:
+                return number.unsignedValue;
+        }
+    }
+
+    nlohmann::json readObject(int depth) {
+        if (depth > kMaxJsonNesting)
+            throw NotTaken{};
+        scan_.skip();
+        nlohmann::json object(nlohmann::json::value_t::object);
+        auto& members = object.get_ref<nlohmann::json::object_t&>();
+        if (scan_.peek() == '}') {
+            scan_.skip();
+            return object;
+        }
+        do {
+            scan_.expect('"');
+            std::string key;
+            scan_.readString(&key);
+            scan_.expect(':');
+            // As nlohmann's parser does, the later of two equal keys wins.
+            members.insert_or_assign(std::move(key), readValue(depth));
+        } while (!scan_.closes('}'));
+        return object;
+    }
+
+    nlohmann::json readArray(int depth) {
+        if (depth > kMaxJsonNesting)
+            throw NotTaken{};
+        scan_.skip();
+        nlohmann::json array(nlohmann::json::value_t::array);
+        auto& items = array.get_ref<nlohmann::json::array_t&>();
+        if (scan_.peek() == ']') {
+            scan_.skip();
+            return array;
+        }
+        do
+            items.push_back(readValue(depth));
+        while (!scan_.closes(']'));
+        return array;
+    }
+
+    Scanner scan_;
+};
+
+// The events of the text in nlohmann's order, to `sax`; with none, a check that the reader
+// takes the whole text. False as soon as a handler answers false.
+class EventReader {
+public:
+    EventReader(std::string_view text, nlohmann::json_sax<nlohmann::json>* sax)
+        : scan_(text), sax_(sax) {}
+
+    bool document() {
+        if (!readValue(0))
+            return false;
+        scan_.expectEnd();
+        return true;
+    }
+
+private:
+    bool readValue(int depth) {
+        switch (scan_.peek()) {
+            case '{':
+                return readObject(depth + 1);
+            case '[':
+                return readArray(depth + 1);
+            case '"': {
+                scan_.skip();
+                if (!sax_) {
+                    scan_.readString(nullptr);
+                    return true;
+                }
+                std::string text;
+                scan_.readString(&text);
+                return sax_->string(text);
+            }
+            case 't':
+                scan_.expectWord("true");
+                return !sax_ || sax_->boolean(true);
+            case 'f':
+                scan_.expectWord("false");
+                return !sax_ || sax_->boolean(false);
+            case 'n':
+                scan_.expectWord("null");
+                return !sax_ || sax_->null();
+            default: {
+                const Number number = scan_.readNumber();
+                if (!sax_)
+                    return true;
+                switch (number.type) {
+                    case nlohmann::json::value_t::number_integer:
+                        return sax_->number_integer(number.integerValue);
+                    case nlohmann::json::value_t::number_float:
+                        return sax_->number_float(number.floatValue, std::string(number.text));
+                    default:
+                        return sax_->number_unsigned(number.unsignedValue);
+                }
+            }
+        }
+    }
+
+    bool readObject(int depth) {
+        if (depth > kMaxJsonNesting)
+            throw NotTaken{};
+        scan_.skip();
+        if (sax_ && !sax_->start_object(kUnknownSize))
+            return false;
+        if (scan_.peek() != '}') {
+            std::string key;
+            do {
+                scan_.expect('"');
+                scan_.readString(sax_ ? &key : nullptr);
+                if (sax_ && !sax_->key(key))
+                    return false;
+                scan_.expect(':');
+                if (!readValue(depth))
+                    return false;
+            } while (!scan_.closes('}'));
+        } else {
+            scan_.skip();
+        }
+        return !sax_ || sax_->end_object();
+    }
+
+    bool readArray(int depth) {
+        if (depth > kMaxJsonNesting)
+            throw NotTaken{};
+        scan_.skip();
+        if (sax_ && !sax_->start_array(kUnknownSize))
+            return false;
+        if (scan_.peek() != ']') {
+            do
+                if (!readValue(depth))
+                    return false;
+            while (!scan_.closes(']'));
+        } else {
+            scan_.skip();
+        }
+        return !sax_ || sax_->end_array();
+    }
+
+    Scanner scan_;
+    nlohmann::json_sax<nlohmann::json>* sax_;
 };
 
 }  // namespace
 
 std::optional<nlohmann::json> parseWellFormedJson(std::string_view text) {
     try {
-        return Reader(text).document();
+        return DocumentReader(text).document();
     } catch (const NotTaken&) {
         return std::nullopt;
     }
+}
+
+std::optional<bool> readWellFormedJson(std::string_view text,
+                                       nlohmann::json_sax<nlohmann::json>& sax) {
+    // The whole text is checked first, so that a text left to nlohmann reaches its handlers
+    // once only, from nlohmann.
+    try {
+        EventReader(text, nullptr).document();
+    } catch (const NotTaken&) {
+        return std::nullopt;
+    }
+    return EventReader(text, &sax).document();
 }
 
 }  // namespace platform

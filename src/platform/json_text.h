@@ -19,4 +19,10 @@ namespace platform {
 // a number a double holds only as infinity or below its least normal, an escaped surrogate.
 std::optional<nlohmann::json> parseWellFormedJson(std::string_view text);
 
+// For a text that parseWellFormedJson takes: its events handed to `sax` in order, the same
+// as nlohmann::json::sax_parse hands them, until a handler answers false, and sax_parse's
+// answer. None, before any event, for any other text.
+std::optional<bool> readWellFormedJson(std::string_view text,
+                                       nlohmann::json_sax<nlohmann::json>& sax);
+
 }  // namespace platform

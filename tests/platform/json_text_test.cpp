@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/outside_limits.h"
 #include "platform/text_file.h"
@@ -49,6 +51,46 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// Every event as a line, the float's text with it; answers false at event `stopAt`.
+class Recorder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit Recorder(std::size_t stopAt = SIZE_MAX) : stopAt_(stopAt) {}
+    std::vector<std::string> events;
+
+    bool null() override { return note("null"); }
+    bool boolean(bool value) override { return note(value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override {
+        return note("integer " + std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        return note("unsigned " + std::to_string(value));
+    }
+    bool number_float(number_float_t value, const string_t& text) override {
+        return note("float " + nlohmann::json(value).dump() + " " + text);
+    }
+    bool string(string_t& value) override { return note("string " + value); }
+    bool binary(binary_t&) override { return note("binary"); }
+    bool start_object(std::size_t size) override {
+        return note("start_object " + std::to_string(size));
+    }
+    bool key(string_t& name) override { return note("key " + name); }
+    bool end_object() override { return note("end_object"); }
+    bool start_array(std::size_t size) override {
+        return note("start_array " + std::to_string(size));
+    }
+    bool end_array() override { return note("end_array"); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return note("parse_error");
+    }
+
+private:
+    bool note(std::string event) {
+        events.push_back(std::move(event));
+        return events.size() != stopAt_;
+    }
+    std::size_t stopAt_;
+};
+
 enum class Reading { Taken, Malformed, LeftToNlohmann };
 
 struct Text {
@@ -77,6 +119,37 @@ TEST_P(QuickJson, ReadsAsNlohmannDoesOrLeavesTheText) {
             EXPECT_FALSE(quick.has_value()) << (quick ? quick->dump() : "");
             EXPECT_FALSE(slow.is_discarded());
             break;
+    }
+}
+
+TEST_P(QuickJson, HandsOverNlohmannsEventsOrNone) {
+    const Text& c = GetParam();
+    Recorder quick;
+    const std::optional<bool> read = platform::readWellFormedJson(c.text, quick);
+    if (c.reading != Reading::Taken) {
+        EXPECT_FALSE(read.has_value());
+        EXPECT_TRUE(quick.events.empty());
+        return;
+    }
+    Recorder slow;
+    ASSERT_TRUE(nlohmann::json::sax_parse(c.text, &slow));
+    EXPECT_EQ(read, std::optional<bool>(true));
+    EXPECT_EQ(quick.events, slow.events);
+}
+
+// Wherever a handler says stop, the reading stops there, as nlohmann's does.
+TEST(QuickJsonEvents, StopWhereAHandlerAnswersFalse) {
+    const std::string text =
+        R"({"en": {"Language": "English", "n": [1, -2, 0.5, true, null]}, "ru": {}})";
+    Recorder all;
+    ASSERT_TRUE(nlohmann::json::sax_parse(text, &all));
+    for (std::size_t stopAt = 1; stopAt <= all.events.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        Recorder quick(stopAt);
+        Recorder slow(stopAt);
+        const bool slowRead = nlohmann::json::sax_parse(text, &slow);
+        EXPECT_EQ(platform::readWellFormedJson(text, quick), std::optional<bool>(slowRead));
+        EXPECT_EQ(quick.events, slow.events);
     }
 }
 
