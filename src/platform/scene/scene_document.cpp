@@ -49,7 +49,7 @@ class Parser {
 public:
     Parser(SceneDocument& document) : document_(document) {}
 
-    void parse(const nlohmann::json& root, const std::vector<DocumentFile>& included) {
+    void parse(nlohmann::json& root, const std::vector<DocumentFile>& included) {
         parseFile(root, document_.file, true);
         for (const DocumentFile& part : included)
             parseFile(part.root, part.file, false);
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    void parseFile(const nlohmann::json& root, const std::string& file, bool isMain) {
+    void parseFile(nlohmann::json& root, const std::string& file, bool isMain) {
         file_ = file;
         FieldContext top(file_ + ": ");
         if (!root.is_object())
@@ -83,7 +83,7 @@ private:
             }
     }
 
-    void parseObject(const nlohmann::json& value, std::size_t index) {
+    void parseObject(nlohmann::json& value, std::size_t index) {
         bool isTemplate = document_.kind == DocumentKind::Template;
         FieldContext at(file_ + ": objects[" + std::to_string(index) + "], ");
         if (!value.is_object())
@@ -150,7 +150,7 @@ private:
         at.fail("no object with id " + platform::quoted(id) + " comes before this one");
     }
 
-    ComponentEntry parseComponent(const nlohmann::json& value, const std::string& where,
+    ComponentEntry parseComponent(nlohmann::json& value, const std::string& where,
                                   std::size_t index) {
         FieldContext at(where);
         auto list = at.member("components");
@@ -176,7 +176,7 @@ private:
         if (auto fields = value.find("fields"); fields != value.end()) {
             if (!fields->is_object())
                 of.fail("\"fields\" " + expected("an object of fields by name", *fields));
-            entry.fields = *fields;
+            entry.fields = std::move(*fields);
         }
         return entry;
     }
@@ -223,7 +223,7 @@ std::string SceneDocument::placeOf(std::size_t index) const {
     return objects[index].file + ": " + objectLabel(index);
 }
 
-SceneDocument parseSceneDocument(const nlohmann::json& root, std::string name, std::string file,
+SceneDocument parseSceneDocument(nlohmann::json& root, std::string name, std::string file,
                                  DocumentKind kind, const std::vector<DocumentFile>& included) {
     SceneDocument document;
     document.name = std::move(name);

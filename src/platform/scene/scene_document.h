@@ -77,13 +77,15 @@ struct SceneDocument {
 
 // One file of a document as read, with the name messages give it.
 struct DocumentFile {
-    const nlohmann::json& root;
+    nlohmann::json& root;
     std::string file;
 };
 
 // Throws SceneError naming the file, the object and the key at fault. `included` are the
-// files the main one includes, in its order.
-SceneDocument parseSceneDocument(const nlohmann::json& root, std::string name, std::string file,
+// files the main one includes, in its order. The components' fields are moved out of the
+// files' JSON, which is left for the caller to drop: a start reads every scene file once,
+// and copying them doubled what it held.
+SceneDocument parseSceneDocument(nlohmann::json& root, std::string name, std::string file,
                                  DocumentKind kind, const std::vector<DocumentFile>& included = {});
 
 }  // namespace platform
