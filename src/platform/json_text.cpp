@@ -1,5 +1,6 @@
 #include "platform/json_text.h"
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,15 @@ constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// The bytes that stand for themselves in a string: printable ASCII but the quote and the
+// backslash. Most of a file's strings are nothing else.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -105,6 +115,8 @@ public:
         const char* start = at_;
         // Most strings hold no escape: their bytes are the string.
         while (true) {
+            while (at_ != end_ && kPlainBytes[static_cast<unsigned char>(*at_)])
+                ++at_;
             if (at_ == end_)
                 throw NotTaken{};
             const auto c = static_cast<unsigned char>(*at_);
@@ -383,6 +395,8 @@ private:
             scan_.skip();
             return array;
         }
+        // Room for a position or a colour at once, where pushing would grow the list twice.
+        items.reserve(4);
         do
             items.push_back(readValue(depth));
         while (!scan_.closes(']'));
