@@ -103,7 +103,7 @@ GameObject& Engine::makeObject(std::string name, GameObject* parent, bool live) 
     GameObject& object =
         *objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
     object.slot_ = objects_.size() - 1;
-    hierarchyChanged();
+    activityChanged();
     // Each holds at most every object there is: a frame of many deaths or wakes needs no more.
     makeRoom(objects_.size(), destroyQueue_, destroying_, dyingChildren_, wakingChildren_);
     object.live_ = live;
@@ -200,6 +200,7 @@ void Engine::destroy(GameObject& object) {
     if (object.destroyRequested_)
         return;
     object.destroyRequested_ = true;
+    collidersRestructured_ = true;  // its shapes go at the next step
     destroyQueue_.emplace_back(&object);
 }
 
@@ -275,8 +276,25 @@ void Engine::rootRemoved(GameObject& object) {
     std::erase(roots_, &object);
 }
 
+void Engine::registerCollider(Collider2D& collider) {
+    colliders_.push_back(&collider);
+    makeRoom(colliders_.size(), movedColliders_);
+    collidersRestructured_ = true;
+}
+
 void Engine::unregisterCollider(Collider2D& collider) {
     std::erase(colliders_, &collider);
+    if (collider.moved_)
+        std::erase(movedColliders_, &collider);
+}
+
+void Engine::collidersMoved(GameObject& object) {
+    // A step that brings every collider up to date needs no list of those that moved.
+    if (collidersRestructured_)
+        return;
+    for (Collider2D* collider = object.colliders_; collider; collider = collider->nextOnObject_)
+        if (!std::exchange(collider->moved_, true))
+            movedColliders_.push_back(collider);
 }
 
 // ---- scenes ----
@@ -380,8 +398,19 @@ void Engine::runFirstFrameSteps() {
 }
 
 void Engine::stepPhysics() {
-    for (Collider2D* collider : colliders_)
-        collider->sync();
+    // A race moves its obstacles and its flying racers every frame; the racers parked, the
+    // planets and the interface stand still and are passed over.
+    for (Collider2D* collider : movedColliders_)
+        collider->moved_ = false;
+    if (collidersRestructured_) {
+        collidersRestructured_ = false;
+        for (Collider2D* collider : colliders_)
+            collider->sync(*physics_);
+    } else {
+        for (Collider2D* collider : movedColliders_)
+            collider->sync(*physics_);
+    }
+    movedColliders_.clear();
     const std::vector<TriggerContact>& found = physics_->step();
     if (found.empty())
         return;

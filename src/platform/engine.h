@@ -178,16 +178,24 @@ private:
         return list.components;
     }
     KindList& kindList(const std::type_info& kind) const;
-    // An object made, destroyed, activated, deactivated, moved in the tree or given a
-    // component: what every kind's list was made from has changed.
-    void hierarchyChanged() { ++hierarchyRevision_; }
+    // An object destroyed, moved in the tree or given a component: what every kind's list
+    // was made from has changed, and so may which colliders have shapes.
+    void hierarchyChanged() {
+        ++hierarchyRevision_;
+        collidersRestructured_ = true;
+    }
+    // An object made, activated or deactivated: the kinds' lists, which hold inactive
+    // components too, stand; which colliders have shapes may change.
+    void activityChanged() { collidersRestructured_ = true; }
 
     GameObject& makeObject(std::string name, GameObject* parent, bool live);
     void wake(GameObject& object);
     void enableComponent(Component& component);
     void activateTree(GameObject& object);
-    void registerCollider(Collider2D& collider) { colliders_.push_back(&collider); }
+    void registerCollider(Collider2D& collider);
     void unregisterCollider(Collider2D& collider);
+    // The object's world has changed: its colliders follow it at the next physics step.
+    void collidersMoved(GameObject& object);
     void rootAdded(GameObject& object);
     void rootRemoved(GameObject& object);
 
@@ -228,6 +236,11 @@ private:
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
     std::vector<Collider2D*> colliders_;
+    // The colliders whose objects moved since the last physics step, which then moves only
+    // their shapes, unless a collider came or an object was activated, deactivated or put
+    // to be destroyed since: then every collider is brought up to date, in creation order.
+    std::vector<Collider2D*> movedColliders_;
+    bool collidersRestructured_ = true;
     std::vector<Ref<GameObject>> destroyQueue_;
     // The queue while its objects go (those they destroy wait for the next frame), and the
     // children of the objects going; both kept between frames.

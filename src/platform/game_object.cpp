@@ -55,6 +55,12 @@ void Transform::worldChanged() {
     if (worldStale_)
         return;
     worldStale_ = true;
+    worldMoved();
+}
+
+void Transform::worldMoved() {
+    if (owner_.colliders_)
+        owner_.engine_.collidersMoved(owner_);
     for (GameObject* child : children_)
         child->transform_.worldChanged();
 }
@@ -69,6 +75,24 @@ Vec3 Transform::inverseTurnedOrScaled(Vec3 world) const {
 }
 
 void Transform::setPosition(Vec3 world) {
+    // An obstacle is placed under a parent that neither turns nor scales every frame: its
+    // world position is then known at once, as refreshWorld would work it out bit for bit,
+    // and the rest of its world values stand.
+    if (!worldStale_) {
+        if (!parent_) {
+            localPosition_ = world;
+            world_.position = world;
+            worldMoved();
+            return;
+        }
+        const World& up = parent_->transform_.world_;  // fresh, as this one is
+        if (up.rotationZ == 0 && up.scale == Vec3{1, 1, 1}) {
+            localPosition_ = world - up.position;
+            world_.position = up.position + localPosition_;
+            worldMoved();
+            return;
+        }
+    }
     localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
     worldChanged();
 }
@@ -133,7 +157,7 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
-    engine_.hierarchyChanged();
+    engine_.activityChanged();
     bool wasActive = activeInHierarchy_;
     refreshActiveInHierarchy();
     if (!wasActive && activeInHierarchy_ && live_)

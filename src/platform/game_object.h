@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Collider2D;
 class Component;
 class Engine;
 class GameObject;
@@ -84,6 +85,8 @@ private:
     Vec3 inverseTurnedOrScaled(Vec3 world) const;
     // This transform's world values and those of everything beneath it are stale.
     void worldChanged();
+    // What beneath it and its colliders read of its world values is stale.
+    void worldMoved();
 
     GameObject& owner_;
     Vec3 localPosition_;
@@ -181,6 +184,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class Collider2D;
 
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
@@ -197,6 +201,9 @@ private:
     bool destroyRequested_ = false;
     bool keptAlive_ = false;
     std::size_t slot_ = 0;  // its place among the engine's objects
+    // Those created, linked through each other; it outlives the components, which unlink
+    // themselves as they go.
+    Collider2D* colliders_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_ = std::make_shared<char>();
     std::weak_ptr<void> lifeWeak_ = life_;

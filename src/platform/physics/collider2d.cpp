@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 
@@ -12,17 +13,21 @@ Collider2D::~Collider2D() {
         return;
     Engine& engine = gameObject().engine();
     engine.unregisterCollider(*this);
+    Collider2D** link = &gameObject().colliders_;
+    while (*link != this)
+        link = &(*link)->nextOnObject_;
+    *link = nextOnObject_;
     if (shape_)
         engine.physics().remove(shape_);
 }
 
 void Collider2D::onCreated() {
     registered_ = true;
+    nextOnObject_ = std::exchange(gameObject().colliders_, this);
     gameObject().engine().registerCollider(*this);
 }
 
-void Collider2D::sync() {
-    PhysicsWorld& world = gameObject().engine().physics();
+void Collider2D::sync(PhysicsWorld& world) {
     const bool active = gameObject().activeInHierarchy() && !gameObject().destroyRequested();
     if (!active) {
         if (shape_)

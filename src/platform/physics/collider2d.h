@@ -21,11 +21,13 @@ protected:
 private:
     friend class Engine;
     // Puts the shape where the object stands; an inactive object has no shape.
-    void sync();
+    void sync(PhysicsWorld& world);
     void reportContact(Collider2D& other);
 
     ShapeId shape_;
     bool registered_ = false;
+    bool moved_ = false;                  // listed among the engine's moved colliders
+    Collider2D* nextOnObject_ = nullptr;  // the next collider of its object
 };
 
 class CircleCollider2D final : public Collider2D {
