@@ -16,9 +16,9 @@ namespace {
 // Whatever the reader does not take ends the read: the caller leaves the text to nlohmann.
 struct NotTaken {};
 
-// Digits enough for every integer below 10^18, which an int64 holds whatever its sign.
+// An integer of at most 18 digits fits an int64 with either sign; a longer one is nlohmann's.
 constexpr std::ptrdiff_t kIntegerDigits = 18;
-// The longest number the reader converts; the shipped files' longest has a dozen characters.
+// The longest number the reader converts, far longer than any the shipped files hold.
 constexpr std::size_t kNumberCharacters = 63;
 // nlohmann's word for a container whose size is not known before its end.
 constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
