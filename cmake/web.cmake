@@ -122,6 +122,10 @@ set_target_properties(starhop PROPERTIES
 target_link_options(starhop PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]" -sMIN_WEBGL_VERSION=1
+    # SDL's renderer draws with WebGL 1's core alone. By default every extension that the
+    # browser offers is switched on as the context is made, one call after another that
+    # waits on the browser's GPU process: 10 to 20 ms before the first frame.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL2's audio and timers call helpers of emscripten's JavaScript library that nothing
     # else pulls in; their names start with "$", so they come from a file, past the shell.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-functions.txt"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -37,7 +38,8 @@ struct PageRun final : RunPlatform, page::PageListener {
     std::unique_ptr<platform::sdl::MixerSound> mixer;
     std::unique_ptr<Session> session;
     std::unique_ptr<RunLoop> loop;
-    bool shown = true;  // the page is visible and has the focus
+    bool shown = true;   // the page is visible and has the focus
+    bool began = false;  // the first frame's turn
 
     std::optional<double> now() override { return page::pageSeconds(); }
     ScreenEvents takeEvents() override {
@@ -89,6 +91,10 @@ void end(int code) {
 void frame() {
     RunLoop& loop = *gRun->loop;
     const long before = loop.frames();
+    if (!std::exchange(gRun->began, true))
+        page::markStartStep("first frame begins");
+    if (before == 1 && gRun->mixer)
+        gRun->mixer->openDevice();
     if (!loop.turn()) {
         end(loop.exitCode());
         return;
@@ -110,7 +116,11 @@ int playOnPage(const Options& options) {
         return 1;
     }
     run->window = std::move(*window);
-    auto mixer = platform::sdl::MixerSound::open(platform::assetsDirectory());
+    page::markStartStep("screen open");
+    // Its sound device opens after the first frame, which making the browser's audio context
+    // would hold up; the game starts silent all the same, its clips coming after that frame.
+    auto mixer = platform::sdl::MixerSound::open(platform::assetsDirectory(),
+                                                 platform::sdl::MixerSound::DeviceOpens::Later);
     if (mixer)
         run->mixer = std::move(*mixer);
     // The page fetches the music and the pictures that the first frame does not need after
@@ -129,6 +139,7 @@ int playOnPage(const Options& options) {
                        exitCode);
     if (!run->session)
         return exitCode;
+    page::markStartStep("session started");
     run->loop = std::make_unique<RunLoop>(*run->session, run->options, *run);
     gRun = run.release();
     page::listenToPage(gRun);
@@ -143,6 +154,7 @@ bool asksFor(const std::vector<std::string>& args, const std::string& option) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    page::markStartStep("main");
     const std::vector<std::string> args(argv + 1, argv + argc);
     platform::Loaded<Options> parsed = parseOptions(args);
     if (!parsed) {

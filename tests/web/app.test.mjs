@@ -50,8 +50,10 @@ async function headlessRace(page, base, options) {
   return page.evaluate(() => ({ code: window.starhopEnded, trace: window.starhopTrace }));
 }
 
-// From now on window.loudest is the loudest sample that the page's sound output has played.
-function listenToTheSound(page) {
+// From now on window.loudest is the loudest sample that the page's sound output has played
+// (its device opens in the frame after the first).
+async function listenToTheSound(page) {
+  await waitFor(page, () => Module.SDL2?.audio?.scriptProcessorNode !== undefined);
   return page.evaluate(() => {
     const node = Module.SDL2.audio.scriptProcessorNode;
     const play = node.onaudioprocess;

@@ -3,9 +3,10 @@
 // local cross-promotion service.
 
 import { execFile, spawn } from "node:child_process";
-import { createReadStream, existsSync, statSync } from "node:fs";
+import { chmodSync, createReadStream, existsSync, mkdtempSync, statSync, writeFileSync } from "node:fs";
 import { mkdir } from "node:fs/promises";
 import { createServer } from "node:http";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
@@ -101,8 +102,18 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (Debian's package chromium; or set STARHOP_CHROMIUM)");
 }
 
-// `extraArgs`: switches of Chromium's own for one browser, V8's flags for one (measure.mjs).
-export async function launchBrowser(extraArgs = []) {
+// Chromium, every process of it on one core (taskset's -c): a script that starts it so,
+// since its processes are forked by those it starts first.
+function pinnedChromium(cpu) {
+  const script = path.join(mkdtempSync(path.join(tmpdir(), "starhop-chromium-")), "chromium");
+  writeFileSync(script, `#!/bin/sh\nexec taskset -c ${Number(cpu)} '${chromiumPath()}' "$@"\n`);
+  chmodSync(script, 0o755);
+  return script;
+}
+
+// `extraArgs`: switches of Chromium's own for one browser, V8's flags for one (measure.mjs);
+// `cpu`: the one core it runs on (measure.mjs --cpu).
+export async function launchBrowser(extraArgs = [], { cpu } = {}) {
   const args = [
     "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
@@ -113,7 +124,8 @@ export async function launchBrowser(extraArgs = []) {
   // The page's service worker runs as it would without DevTools: one that the protocol has
   // attached to waits for it before it starts.
   const targetFilter = (target) => target.type() !== "service_worker";
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, targetFilter });
+  const executablePath = cpu === undefined ? chromiumPath() : pinnedChromium(cpu);
+  return puppeteer.launch({ executablePath, headless: true, args, targetFilter });
 }
 
 // A phone's portrait screen at twice its pixel density, with touch.

@@ -29,6 +29,10 @@ EM_JS(void, js_game_ended, (int code), {
         Module.starhopEnded(code);
 });
 
+EM_JS(void, js_mark_start_step, (const char* step), {
+    performance.mark("starhop: " + UTF8ToString(step));
+});
+
 EM_JS(int, js_page_width, (), { return window.innerWidth; });
 EM_JS(int, js_page_height, (), { return window.innerHeight; });
 // clang-format on
@@ -53,6 +57,10 @@ int pageHeight() {
 
 void showPageNotice(const std::string& text) {
     js_show_notice(text.c_str());
+}
+
+void markStartStep(const char* step) {
+    js_mark_start_step(step);
 }
 
 void tellFirstFrame() {

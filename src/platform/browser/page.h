@@ -43,6 +43,9 @@ int pageHeight();
 
 // What the game tells the page: a toast notice, its first frame shown, its end.
 void showPageNotice(const std::string& text);
+// A step of the start done: a mark "starhop: STEP" on the page's performance timeline, from
+// which tests/web/measure.mjs tells where the time to the first frame goes.
+void markStartStep(const char* step);
 void tellFirstFrame();
 void tellGameEnded(int exitCode);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/dev_log.h"
 #include "platform/engine.h"
@@ -26,6 +27,11 @@ public:
 
     void play(const Sound& clip, float volume, float /*pitch*/, bool loop) override {
         stop();
+        if (!output_.deviceOpen_) {
+            if (!output_.deviceTried_)
+                await(clip, volume, loop);
+            return;
+        }
         const int level = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
         if (loop && takeStream()) {
             if (Mix_Music* music = output_.music(clip)) {
@@ -43,8 +49,8 @@ public:
                 Mix_Pause(channel_);
             return;
         }
-        if (output_.awaitMissing_ && !clip.asset()->file.empty())
-            awaited_ = Awaited{clip, volume, loop};
+        if (output_.awaitMissing_)
+            await(clip, volume, loop);
     }
     void stop() override {
         awaited_.reset();
@@ -66,6 +72,10 @@ public:
     }
 
 private:
+    void await(const Sound& clip, float volume, bool loop) {
+        if (!clip.asset()->file.empty())
+            awaited_ = Awaited{clip, volume, loop};
+    }
     bool streams() const { return output_.streaming_ == this; }
     // The stream is taken when it is free.
     bool takeStream() {
@@ -86,11 +96,22 @@ private:
     std::optional<Awaited> awaited_;
 };
 
-Loaded<std::unique_ptr<MixerSound>> MixerSound::open(std::filesystem::path assetsRoot) {
+namespace {
+
+bool openMixerDevice() {
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
+
+}  // namespace
+
+Loaded<std::unique_ptr<MixerSound>> MixerSound::open(std::filesystem::path assetsRoot,
+                                                     DeviceOpens opens) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Refused{std::string("no sound device: ") + SDL_GetError()};
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (opens == DeviceOpens::Later)
+        return std::unique_ptr<MixerSound>(new MixerSound(std::move(assetsRoot)));
+    if (!openMixerDevice()) {
         std::string why = std::string("no sound device: ") + Mix_GetError();
         // The audio subsystem stays up until the program ends: SDL's ALSA driver watches
         // for new devices on a thread that takes up to a tenth of a second to stop, which
@@ -99,7 +120,25 @@ Loaded<std::unique_ptr<MixerSound>> MixerSound::open(std::filesystem::path asset
         return Refused{std::move(why)};
     }
     Mix_AllocateChannels(0);
-    return std::unique_ptr<MixerSound>(new MixerSound(std::move(assetsRoot)));
+    auto sound = std::unique_ptr<MixerSound>(new MixerSound(std::move(assetsRoot)));
+    sound->deviceOpen_ = sound->deviceTried_ = true;
+    return sound;
+}
+
+void MixerSound::openDevice() {
+    if (std::exchange(deviceTried_, true))
+        return;
+    if (!openMixerDevice()) {
+        engine().log().error(std::string("sound: no sound device, the game plays silent: ") +
+                             Mix_GetError());
+        for (Channel* channel : openChannels_)
+            channel->stop();
+        return;
+    }
+    deviceOpen_ = true;
+    Mix_AllocateChannels(channels_);
+    setPaused(paused_);
+    clipsArrived();
 }
 
 MixerSound::~MixerSound() {
@@ -118,7 +157,8 @@ MixerSound::~MixerSound() {
 
 std::unique_ptr<SoundChannel> MixerSound::openChannel(const std::string& /*source*/) {
     const int channel = channels_++;
-    Mix_AllocateChannels(channels_);
+    if (deviceOpen_)
+        Mix_AllocateChannels(channels_);
     return std::make_unique<Channel>(*this, channel);
 }
 

@@ -10,6 +10,8 @@
 // In the page the music comes after the first frame: there a clip whose file is not there
 // yet is awaited. Its channel keeps it, silent, and plays it from the beginning once
 // clipsArrived is called, unless the channel was stopped or given another clip meanwhile.
+// So does the page's sound device (a browser's audio context, which takes a while to make):
+// it opens with openDevice, after the first frame, and until then every clip is awaited.
 
 #include <filesystem>
 #include <map>
@@ -28,8 +30,13 @@ namespace platform::sdl {
 
 class MixerSound final : public SoundOutput {
 public:
-    // Refused, with the reason, when there is no sound device to play on.
-    static Loaded<std::unique_ptr<MixerSound>> open(std::filesystem::path assetsRoot);
+    // When the sound device opens: at once, or with openDevice.
+    enum class DeviceOpens { AtOnce, Later };
+
+    // Refused, with the reason, when there is no sound to play on; a device opened later
+    // that cannot be opened then is said in the developer log, and nothing plays.
+    static Loaded<std::unique_ptr<MixerSound>> open(std::filesystem::path assetsRoot,
+                                                    DeviceOpens opens = DeviceOpens::AtOnce);
     ~MixerSound() override;
 
     std::unique_ptr<SoundChannel> openChannel(const std::string& source) override;
@@ -39,6 +46,9 @@ public:
     void awaitMissingClips() { awaitMissing_ = true; }
     // Files have come: the channels that await a clip try it again.
     void clipsArrived();
+    // The device of a mixer opened with DeviceOpens::Later; then the awaited clips are tried
+    // again. Once is enough: later calls do nothing.
+    void openDevice();
 
     // The clip's samples, read once; none for a clip that cannot be read (said once) or
     // that is awaited.
@@ -58,6 +68,8 @@ private:
     std::map<std::string, Mix_Music*, std::less<>> musics_;
     const Channel* streaming_ = nullptr;  // the channel the music stream plays for
     int channels_ = 0;
+    bool deviceOpen_ = false;
+    bool deviceTried_ = false;
     bool paused_ = false;
     bool awaitMissing_ = false;
     std::vector<Channel*> openChannels_;

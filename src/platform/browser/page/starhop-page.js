@@ -15,6 +15,10 @@
 "use strict";
 
 (function () {
+  // The steps of the start are marked on the page's performance timeline ("starhop: ...",
+  // the game's own steps among them), where tests/web/measure.mjs reads them.
+  const mark = (step) => performance.mark("starhop: " + step);
+  mark("page");
   const query = new URLSearchParams(location.search);
   const flags = new Set(["headless", "memory-store", "autoplay", "help", "frame-time"]);
   const canvas = document.getElementById("canvas");
@@ -144,6 +148,11 @@
     if (!answer.ok) throw new Error(name + ": HTTP " + answer.status);
     return countedAnswer(answer, name);
   }
+
+  // The program is fetched and compiled as its bytes come from the start, beside starhop.js,
+  // which must have run before the program can be instantiated. A refusal is told there.
+  const compiled = fetchCounted("starhop.wasm").then((answer) => WebAssembly.compileStreaming(answer));
+  compiled.catch(() => {});
 
   // --- crash reports -----------------------------------------------------------------
   let crashPrefix = null;
@@ -406,6 +415,7 @@
   }
 
   async function start() {
+    mark("runtime ready");
     ready = true;
     readSafeArea();
     if (!headless) holdBackEntry();
@@ -458,9 +468,11 @@
     locateFile: (name) => ofThisBuild(name),
     // The program streams in with its bytes counted; the assets' package tells its own.
     instantiateWasm: (imports, receive) => {
-      fetchCounted("starhop.wasm")
-        .then((answer) => WebAssembly.instantiateStreaming(answer, imports))
-        .then((made) => receive(made.instance, made.module))
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+          mark("program instantiated");
+          receive(instance, module);
+        }))
         .catch((error) => crash("the program did not load: " + error.message, error.stack));
       return {};
     },
@@ -474,6 +486,7 @@
     starhopToast: toast,
     starhopFirstFrame: () => {
       window.starhopTimes.firstFrameMs = performance.now();
+      mark("first frame");
       linkIcon();
       fetchLater();
       keepForOffline();
