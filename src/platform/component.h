@@ -18,6 +18,12 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // From the pool of the scene's storage (platform/block_pool.h), by the size of the
+    // component's own class.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        giveBackBlock(block, size);
+    }
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }

@@ -135,7 +135,7 @@ void Transform::setParent(GameObject* parent, bool keepWorldPosition) {
 void Transform::setAsLastSibling() {
     if (!parent_)
         return;
-    std::vector<GameObject*>& siblings = parent_->transform_.children_;
+    ChildList& siblings = parent_->transform_.children_;
     std::erase(siblings, &owner_);
     siblings.push_back(&owner_);
     owner_.engine().hierarchyChanged();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/component_cast.h"
 #include "platform/math.h"
 
@@ -15,6 +16,11 @@ class Collider2D;
 class Component;
 class Engine;
 class GameObject;
+
+// An object's children and components, kept in the pool of the scene's storage.
+using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 // Where an object stands: position, rotation about z and scale, local to its parent. The
 // world values are worked out when first asked for after a change of this transform or of
@@ -50,7 +56,7 @@ public:
     GameObject* parent() const { return parent_; }
     // Keeps the world position (and rotation) unless told otherwise; joins as the last child.
     void setParent(GameObject* parent, bool keepWorldPosition = true);
-    const std::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // Moves the object behind its siblings, where the interface draws it over them.
     void setAsLastSibling();
 
@@ -93,7 +99,7 @@ private:
     float localRotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    ChildList children_;
     // A stale transform has only stale transforms beneath it, so marking stops at the first.
     mutable World world_;
     mutable bool worldStale_ = true;
@@ -105,6 +111,11 @@ public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // From the pool of the scene's storage (platform/block_pool.h).
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        giveBackBlock(block, size);
+    }
 
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
@@ -138,7 +149,7 @@ public:
                 return typed;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Room for as many components in all, for a builder that knows how many will come.
     void reserveComponents(std::size_t count);
 
@@ -204,8 +215,8 @@ private:
     // Those created, linked through each other; it outlives the components, which unlink
     // themselves as they go.
     Collider2D* colliders_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<char> life_ = std::make_shared<char>();
+    ComponentList components_;
+    std::shared_ptr<char> life_ = std::allocate_shared<char>(PoolAllocator<char>());
     std::weak_ptr<void> lifeWeak_ = life_;
 };
 

@@ -256,7 +256,7 @@ template <class T>
 ComponentType<T> ComponentRegistry::component(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "register records with record()");
     ComponentInfo& info = addComponent(std::move(name), typeid(T));
-    info.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.accepts = [](const Component& c) { return componentCast<const T>(&c) != nullptr; };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [](GameObject& object) -> Component& { return object.addComponent<T>(); };
     return ComponentType<T>(info);

@@ -99,7 +99,7 @@ struct FieldCodec<Ref<T>> {
             return;
         }
         Component& found = at.resolver().component(readId(value, at), componentMatch<T>(), at);
-        out = &dynamic_cast<T&>(found);
+        out = componentCast<T>(&found);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/component_cast.h"
 #include "platform/math.h"
 #include "platform/scene/sound.h"
 #include "platform/scene/sprite.h"
@@ -32,7 +33,7 @@ struct ComponentMatch {
 
 template <class T>
 ComponentMatch componentMatch() {
-    return {typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+    return {typeid(T), [](const Component& c) { return componentCast<const T>(&c) != nullptr; }};
 }
 
 // What the values of one file may refer to: the catalogue and the file's own objects.
