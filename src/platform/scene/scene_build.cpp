@@ -75,6 +75,10 @@ void SceneBuild::addComponent(GameObject& object, const ComponentInfo& type) {
 }
 
 void SceneBuild::setFields() {
+    if (lookups_) {
+        setKnownFields();
+        return;
+    }
     const ComponentRegistry& types = registry();
     FieldContext at(document_, 0, this);
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
@@ -84,38 +88,56 @@ void SceneBuild::setFields() {
         for (std::size_t c = 0; c < entries.size(); ++c) {
             auto named = at.member(entries[c].type);
             Component& component = *built_.components[object.firstComponent + c];
-            ComponentLookup* making = lookups_ ? nullptr : &making_[i][c];
-            if (!making) {
-                const ComponentLookup& known = (*lookups_)[i][c];
-                std::size_t f = 0;
-                for (const auto& [name, value] : entries[c].fields.items()) {
-                    if (const ComponentInfo::Copy& copy = known.values[f]) {
-                        copy(component);
-                    } else {
-                        auto field = at.member(name);
-                        known.fields[f]->set(component, value, at);
-                    }
-                    ++f;
-                }
-                continue;
-            }
-            for (const auto& [name, value] : entries[c].fields.items()) {
+            ComponentLookup& making = making_[i][c];
+            for (const auto& [name, value] :
+                 entries[c].fields.get_ref<const nlohmann::json::object_t&>()) {
                 auto field = at.member(name);
-                const ComponentInfo::Field* found = types.findField(*making->type, name);
+                const ComponentInfo::Field* found = types.findField(*making.type, name);
                 if (!found)
                     at.fail("unknown field");
-                making->fields.push_back(found);
                 const std::uint64_t namedBefore = buildNamed_;
                 found->set(component, value, at);
-                making->values.push_back(buildNamed_ == namedBefore ? found->keep(component)
-                                                                    : ComponentInfo::Copy{});
+                ComponentLookup::FieldValue& kept = making.fields.emplace_back();
+                kept.field = found;
+                kept.name = &name;
+                kept.value = &value;
+                if (buildNamed_ == namedBefore)
+                    kept.copy = found->keep(component);
+                else
+                    making.readsAgain = true;
             }
-            if (making)
-                making->checks = types.checksOf(*making->type);
+            making.checks = types.checksOf(*making.type);
         }
     }
-    if (!lookups_)
-        lookups_ = &loader_.keepLookups(document_, std::move(making_));
+    lookups_ = &loader_.keepLookups(document_, std::move(making_));
+}
+
+void SceneBuild::setKnownFields() {
+    FieldContext at(document_, 0, this);
+    const std::size_t objects = document_.objects.size();
+    for (std::size_t i = 0; i < objects; ++i) {
+        const std::vector<ComponentLookup>& components = (*lookups_)[i];
+        const std::size_t first = document_.objects[i].firstComponent;
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            const ComponentLookup& known = components[c];
+            Component& component = *built_.components[first + c];
+            if (!known.readsAgain) {
+                for (const ComponentLookup::FieldValue& kept : known.fields)
+                    kept.copy(component);
+                continue;
+            }
+            at.moveToObject(i);
+            auto named = at.member(known.type->name);
+            for (const ComponentLookup::FieldValue& kept : known.fields) {
+                if (kept.copy) {
+                    kept.copy(component);
+                } else {
+                    auto field = at.member(*kept.name);
+                    kept.field->set(component, *kept.value, at);
+                }
+            }
+        }
+    }
 }
 
 void SceneBuild::runComponentChecks() {

@@ -43,6 +43,8 @@ public:
 
 private:
     void addComponent(GameObject& object, const ComponentInfo& type);
+    // The fields of a build after the document's first, from its lookups.
+    void setKnownFields();
 
     SceneLoader& loader_;
     Engine& engine_;

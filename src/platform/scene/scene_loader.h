@@ -29,13 +29,19 @@
 namespace platform {
 
 // A component of a document as the registry knows it, looked up once per document: its
-// type, its fields in the file's order, and its checks; and for each field, unless it names
-// something of the build (an object, a component, a template), the value the first build
-// read, for the builds after it to copy.
+// type, its fields in the file's order, and its checks. A field whose value names nothing of
+// the build (an object, a component, a template) keeps the value the first build read, for
+// the builds after it to copy; the others are read again from the file by every build.
 struct ComponentLookup {
+    struct FieldValue {
+        const ComponentInfo::Field* field = nullptr;
+        ComponentInfo::Copy copy;  // none for a value read again
+        const std::string* name = nullptr;
+        const nlohmann::json* value = nullptr;
+    };
     const ComponentInfo* type = nullptr;
-    std::vector<const ComponentInfo::Field*> fields;
-    std::vector<ComponentInfo::Copy> values;
+    std::vector<FieldValue> fields;
+    bool readsAgain = false;  // whether any of its fields is read again
     std::vector<const ComponentInfo::Check*> checks;
 };
 // By object, then by component, in the file's order.
