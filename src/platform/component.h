@@ -54,6 +54,11 @@ protected:
     // nothing to do each frame, and it calls them no more; an override never calls them.
     virtual void onFrame() { frameStepEmpty_ = true; }
     virtual void onLateFrame() { lateFrameStepEmpty_ = true; }
+    // A late step with nothing to do until something the component cannot see coming rests
+    // until it is woken: woken before the late steps of a frame begin, it takes its step in
+    // that frame, in its place in creation order; woken during them, from the next frame.
+    void restLateFrame();
+    void wakeLateFrame();
     // Only for components that were created.
     virtual void onDestroyed() {}
     virtual void onQuit() {}
@@ -70,6 +75,7 @@ private:
     std::size_t lateFrameSlot_ = 0;
     bool frameStepEmpty_ = false;
     bool lateFrameStepEmpty_ = false;
+    bool lateFrameWoken_ = false;  // resting, and to take its late steps again
     bool created_ = false;
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;

@@ -34,6 +34,25 @@ private:
 
 }  // namespace detail
 
+// Whether the component (not none), of the class `kind`, is a T: for a caller that knows
+// its class.
+template <class T>
+bool isComponentOf(const std::type_info& kind, const Component* component) {
+    static_assert(std::is_base_of_v<Component, T>);
+    static detail::KindAnswers answers;
+    switch (answers.find(kind)) {
+        case detail::KindAnswers::Answer::Yes:
+            return true;
+        case detail::KindAnswers::Answer::No:
+            return false;
+        case detail::KindAnswers::Answer::Unknown:
+            break;
+    }
+    const bool isOne = dynamic_cast<const T*>(component) != nullptr;
+    answers.keep(kind, isOne);
+    return isOne;
+}
+
 // The component as a T, or none: what dynamic_cast<T*> gives.
 template <class T, class From>
 T* componentCast(From* component) {
@@ -43,19 +62,8 @@ T* componentCast(From* component) {
     } else {
         if (component == nullptr)
             return nullptr;
-        static detail::KindAnswers answers;
-        const std::type_info& kind = typeid(*component);
-        switch (answers.find(kind)) {
-            case detail::KindAnswers::Answer::Yes:
-                return static_cast<T*>(component);
-            case detail::KindAnswers::Answer::No:
-                return nullptr;
-            case detail::KindAnswers::Answer::Unknown:
-                break;
-        }
-        T* typed = dynamic_cast<T*>(component);
-        answers.keep(kind, typed != nullptr);
-        return typed;
+        return isComponentOf<T>(typeid(*component), component) ? static_cast<T*>(component)
+                                                               : nullptr;
     }
 }
 

@@ -238,6 +238,8 @@ void Engine::destroyTree(GameObject& object) {
             frameTakers_[component->frameSlot_] = nullptr;
         if (!component->lateFrameStepEmpty_)
             lateFrameTakers_[component->lateFrameSlot_] = nullptr;
+        if (component->lateFrameWoken_)
+            std::erase(wokenLateSteps_, component.get());
         compactComponents_ = true;
     }
     if (GameObject* parent = object.transform_.parent_) {
@@ -267,6 +269,23 @@ Engine::KindList& Engine::kindList(const std::type_info& kind) const {
     KindList& list = kindLists_.emplace_back();
     list.kind = &kind;
     return list;
+}
+
+const std::vector<Engine::Listed>& Engine::componentsInHierarchyOrder() const {
+    if (hierarchyOrderRevision_ != hierarchyRevision_) {
+        inHierarchyOrder_.clear();
+        for (const GameObject* root : roots_)
+            listInHierarchyOrder(*root);
+        hierarchyOrderRevision_ = hierarchyRevision_;
+    }
+    return inHierarchyOrder_;
+}
+
+void Engine::listInHierarchyOrder(const GameObject& object) const {
+    for (const auto& component : object.components_)
+        inHierarchyOrder_.push_back({&typeid(*component), component.get()});
+    for (const GameObject* child : object.transform_.children_)
+        listInHierarchyOrder(*child);
 }
 
 void Engine::rootAdded(GameObject& object) {
@@ -376,6 +395,46 @@ void Engine::runFrameStep(std::vector<Component*>& takers) {
     }
 }
 
+void Engine::restLateFrame(Component& component) {
+    if (!component.created_)
+        return;
+    if (component.lateFrameStepEmpty_) {
+        if (std::exchange(component.lateFrameWoken_, false))
+            std::erase(wokenLateSteps_, &component);
+        return;
+    }
+    lateFrameTakers_[component.lateFrameSlot_] = nullptr;
+    component.lateFrameStepEmpty_ = true;
+    compactComponents_ = true;
+}
+
+void Engine::wakeLateFrame(Component& component) {
+    if (!component.created_ || !component.lateFrameStepEmpty_ || component.lateFrameWoken_)
+        return;
+    component.lateFrameWoken_ = true;
+    wokenLateSteps_.push_back(&component);
+}
+
+void Engine::takeBackWokenLateSteps() {
+    if (wokenLateSteps_.empty())
+        return;
+    // The places in the list of created components follow creation order.
+    auto created = [](const Component* a, const Component* b) { return a->slot_ < b->slot_; };
+    std::sort(wokenLateSteps_.begin(), wokenLateSteps_.end(), created);
+    std::erase(lateFrameTakers_, nullptr);
+    const auto listed = static_cast<std::ptrdiff_t>(lateFrameTakers_.size());
+    lateFrameTakers_.insert(lateFrameTakers_.end(), wokenLateSteps_.begin(), wokenLateSteps_.end());
+    std::inplace_merge(lateFrameTakers_.begin(), lateFrameTakers_.begin() + listed,
+                       lateFrameTakers_.end(), created);
+    for (std::size_t i = 0; i < lateFrameTakers_.size(); ++i)
+        lateFrameTakers_[i]->lateFrameSlot_ = i;
+    for (Component* component : wokenLateSteps_) {
+        component->lateFrameStepEmpty_ = false;
+        component->lateFrameWoken_ = false;
+    }
+    wokenLateSteps_.clear();
+}
+
 void Engine::runFirstFrameSteps() {
     // The two lists trade places each frame and keep their room: a component that waits for
     // its object costs no allocation.
@@ -456,6 +515,7 @@ void Engine::runFrame(double realDelta) {
         stepPhysics();
         runFrameStep<&Component::onFrame, &Component::frameStepEmpty_>(frameTakers_);
         routines_.resumeDue();
+        takeBackWokenLateSteps();
         runFrameStep<&Component::onLateFrame, &Component::lateFrameStepEmpty_>(lateFrameTakers_);
     }
     input_.endFrame();

@@ -150,6 +150,7 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
     friend class Collider2D;
@@ -163,21 +164,29 @@ private:
     };
     // A frame looks for the same few kinds again and again (the tap area, the windows) in a
     // scene of hundreds of objects that seldom changes, so each kind's list is kept and
-    // walked for again only once the hierarchy has changed since.
+    // made again only once the hierarchy has changed since. A race begins with a new scene
+    // in which a dozen kinds are looked for: the hierarchy is walked once for all of them.
     template <class T>
     const std::vector<Component*>& componentsOfKind() const {
         static_assert(std::is_base_of_v<Component, T>);
         KindList& list = kindList(typeid(T));
         if (list.revision != hierarchyRevision_) {
             list.components.clear();
-            for (const GameObject* root : roots_)
-                root->forEachComponentInChildren<T>(
-                    [&](T& typed) { list.components.push_back(&typed); }, true);
+            for (const Listed& listed : componentsInHierarchyOrder())
+                if (isComponentOf<T>(*listed.kind, listed.component))
+                    list.components.push_back(listed.component);
             list.revision = hierarchyRevision_;
         }
         return list.components;
     }
     KindList& kindList(const std::type_info& kind) const;
+    // Every component of the scene, inactive ones too, in hierarchy order, with its class.
+    struct Listed {
+        const std::type_info* kind;
+        Component* component;
+    };
+    const std::vector<Listed>& componentsInHierarchyOrder() const;
+    void listInHierarchyOrder(const GameObject& object) const;
     // An object destroyed, moved in the tree or given a component: what every kind's list
     // was made from has changed, and so may which colliders have shapes.
     void hierarchyChanged() {
@@ -209,6 +218,10 @@ private:
     template <void (Component::*step)(), bool Component::*leftEmpty>
     void runFrameStep(std::vector<Component*>& takers);
     void compactComponentLists();
+    void restLateFrame(Component& component);
+    void wakeLateFrame(Component& component);
+    // The woken join the late steps, in creation order.
+    void takeBackWokenLateSteps();
     // The last step of every frame: destructions, then a requested scene load, then a quit.
     void endFrame();
     void finishDestructions();
@@ -227,12 +240,15 @@ private:
     std::vector<GameObject*> roots_;
     std::uint64_t hierarchyRevision_ = 1;
     mutable std::vector<KindList> kindLists_;
+    mutable std::vector<Listed> inHierarchyOrder_;
+    mutable std::uint64_t hierarchyOrderRevision_ = 0;
     std::vector<GameObject*> unborn_;
     std::vector<Component*> components_;  // created components, in creation order
     // The created components whose onFrame and onLateFrame do something, in creation order:
     // a race has hundreds of components and a dozen of them take a step each frame.
     std::vector<Component*> frameTakers_;
     std::vector<Component*> lateFrameTakers_;
+    std::vector<Component*> wokenLateSteps_;  // resting components woken since the last walk
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
     std::vector<Collider2D*> colliders_;

@@ -1,5 +1,6 @@
 #include "racers/color_blind_mark.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render/sprite_renderer.h"
 #include "windows/accessibility.h"
@@ -18,11 +19,13 @@ void ColorBlindMark::onLateFrame() {
         picture_ = getComponent<platform::SpriteRenderer>();
     if (!picture_)
         return;
-    // With the assistance off, as it mostly is, every mark is hidden whatever its parent
-    // shows, and a hidden mark need not stand upright: it does again in the first frame in
-    // which it is shown, before it is drawn.
+    // With the assistance off every mark is hidden whatever its parent shows, and a hidden
+    // mark need not stand upright: it does again in the first frame in which it is shown,
+    // before it is drawn. Nothing but a mark shows its picture, so it rests until then.
     if (!Accessibility::colorBlindAssistShown) {
         picture_->visible = false;
+        restLateFrame();
+        WatchForTheAssistance();
         return;
     }
     const platform::GameObject* parent = transform().parent();
@@ -37,6 +40,20 @@ void ColorBlindMark::onLateFrame() {
     const float upright = parent ? 0.0f - parent->transform().rotationZ() : 0.0f;
     if (transform().localRotationZ() != upright)
         transform().setLocalRotationZ(upright);
+}
+
+void ColorBlindMark::WatchForTheAssistance() {
+    if (watching->running())
+        return;
+    // The routine holds its own life: it outlives the marks and the scene that started it.
+    auto life = std::make_shared<char>();
+    watching = platform::engine().routines().start(WakeOnceShown(life), life);
+}
+
+platform::Routine ColorBlindMark::WakeOnceShown(std::shared_ptr<char> /*life*/) {
+    co_await platform::WaitUntil{[] { return Accessibility::colorBlindAssistShown.get(); }};
+    platform::engine().forEachComponent<ColorBlindMark>(
+        [](ColorBlindMark& mark) { mark.wakeLateFrame(); }, true);
 }
 
 }  // namespace starhop

@@ -7,6 +7,9 @@
 // racer points, so that a square never turns into a diamond. The mini-map draws each
 // racer's icon in the shape of its mark (MiniMap).
 
+#include <memory>
+
+#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/scene/sprite.h"
@@ -26,6 +29,12 @@ protected:
     void onLateFrame() override;
 
 private:
+    // With the assistance off, as it mostly is, a mark stays hidden without a late step: one
+    // routine for all of them wakes them in the first frame in which it is shown.
+    static void WatchForTheAssistance();
+    static platform::Routine WakeOnceShown(std::shared_ptr<char> life);
+    static inline platform::ClassWide<platform::RoutineHandle> watching{};
+
     // Every obstacle carries a mark, so the pictures are looked up once, not every frame; the
     // parent's again whenever the mark finds itself under another object.
     platform::SpriteRenderer* picture_ = nullptr;  // on the mark's own object, which owns it

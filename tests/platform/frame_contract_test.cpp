@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collider2d.h"
@@ -22,8 +26,11 @@ class Probe : public Component, public platform::PointerTarget {
 public:
     explicit Probe(std::string name) : name_(std::move(name)) {}
     std::function<void(Probe&)> onFrameDo;
+    std::function<void(Probe&)> onLateFrameDo;
 
     void onPointerDown() override { note("input"); }
+    void rest() { restLateFrame(); }
+    void wake() { wakeLateFrame(); }
 
 protected:
     void onCreated() override { note("created"); }
@@ -34,7 +41,11 @@ protected:
         if (onFrameDo)
             onFrameDo(*this);
     }
-    void onLateFrame() override { note("late"); }
+    void onLateFrame() override {
+        note("late");
+        if (onLateFrameDo)
+            std::exchange(onLateFrameDo, nullptr)(*this);
+    }
     void onDestroyed() override { note("destroyed"); }
     void onSceneLoaded() override { note("loaded"); }
     void onQuit() override { note("quit"); }
@@ -122,6 +133,50 @@ TEST_F(FrameContract, ObjectsMadeDuringAStepJoinTheNextFrame) {
     run.frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"new.first", "maker.frame", "new.frame",
                                                  "maker.late", "new.late"}));
+}
+
+TEST_F(FrameContract, ARestingLateStepIsTakenAgainInItsPlaceOnceWoken) {
+    useScene({"a", "b", "c"});
+    run->loadScene(0);
+    run.frames(1);
+    Probe& a = *find("a")->getComponent<Probe>();
+    Probe& b = *find("b")->getComponent<Probe>();
+    Probe& c = *find("c")->getComponent<Probe>();
+    auto lateSteps = [&](int frames) {
+        journal.clear();
+        run.frames(frames);
+        std::vector<std::string> late;
+        std::copy_if(journal.begin(), journal.end(), std::back_inserter(late),
+                     [](const std::string& step) { return step.ends_with(".late"); });
+        return late;
+    };
+    using Steps = std::vector<std::string>;
+
+    b.onLateFrameDo = [](Probe& p) { p.rest(); };
+    EXPECT_EQ(lateSteps(2), (Steps{"a.late", "b.late", "c.late", "a.late", "c.late"}))
+        << "rests from its own late step on";
+    a.onFrameDo = [&](Probe& p) {
+        p.onFrameDo = nullptr;
+        b.wake();
+        b.wake();
+    };
+    EXPECT_EQ(lateSteps(1), (Steps{"a.late", "b.late", "c.late"}))
+        << "woken before the late steps, in its place that frame, once";
+
+    b.onLateFrameDo = [](Probe& p) { p.rest(); };
+    c.onLateFrameDo = [&](Probe&) { b.wake(); };
+    EXPECT_EQ(lateSteps(1), (Steps{"a.late", "b.late", "c.late"}));
+    EXPECT_EQ(lateSteps(2), (Steps{"a.late", "b.late", "c.late", "a.late", "b.late", "c.late"}))
+        << "woken during the late steps, from the next frame";
+
+    b.onLateFrameDo = [](Probe& p) { p.rest(); };
+    lateSteps(1);
+    a.onFrameDo = [&](Probe& p) {
+        p.onFrameDo = nullptr;
+        b.wake();
+        p.gameObject().engine().destroyImmediate(b.gameObject());
+    };
+    EXPECT_EQ(lateSteps(1), (Steps{"a.late", "c.late"})) << "woken, then gone at once";
 }
 
 TEST_F(FrameContract, InactiveObjectsWaitForActivation) {

@@ -9,6 +9,8 @@
 namespace {
 
 struct Marker : platform::Component {};
+struct Special : Marker {};
+struct Other : platform::Component {};
 
 TEST(SceneLookup, TheFirstComponentIsTheFirstInHierarchyOrder) {
     testing_support::TestEngine run({}, false);
@@ -75,4 +77,30 @@ TEST(SceneLookup, EveryChangeOfTheHierarchyShowsInTheNextLook) {
     run->runFrame(1.0 / 60);
     EXPECT_EQ(run->findComponent<Marker>(), nullptr) << "and then is gone";
     EXPECT_EQ(run->findComponent<Marker>(true), nullptr);
+}
+
+// After a change every kind looked for is found again from one walk of the hierarchy: a
+// class and the classes derived from it, each in hierarchy order.
+TEST(SceneLookup, SeveralKindsLookedForAfterAChangeAreEachFoundInOrder) {
+    testing_support::TestEngine run({}, false);
+    platform::GameObject& first = run->createObject("First");
+    platform::GameObject& inner = run->createObject("Inner", &first);
+    platform::GameObject& second = run->createObject("Second");
+    auto& special = second.addComponent<Special>();
+    auto& other = inner.addComponent<Other>();
+    auto& marker = inner.addComponent<Marker>();
+    auto& firstSpecial = first.addComponent<Special>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(run->findComponents<Marker>(),
+                  (std::vector<Marker*>{&firstSpecial, &marker, &special}));
+        EXPECT_EQ(run->findComponents<Special>(), (std::vector<Special*>{&firstSpecial, &special}));
+        EXPECT_EQ(run->findComponents<Other>(), (std::vector<Other*>{&other}));
+        inner.transform().setParent(&second);
+        EXPECT_EQ(run->findComponents<Other>(), (std::vector<Other*>{&other}));
+        EXPECT_EQ(run->findComponents<Marker>(),
+                  (std::vector<Marker*>{&firstSpecial, &special, &marker}))
+            << "round " << round;
+        EXPECT_EQ(run->findComponents<Special>(), (std::vector<Special*>{&firstSpecial, &special}));
+        inner.transform().setParent(&first);
+    }
 }
