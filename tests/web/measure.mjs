@@ -90,13 +90,15 @@ const site = await servePage();
 // the optimised code function by function as it gets hot, which takes longer than a short
 // run lasts. Compiled optimised before main, the page runs the code that a player's
 // page runs after its first seconds, as the native runner runs its compiled code.
-const warmed = await launchBrowser(["--js-flags=--no-liftoff --no-wasm-tier-up --no-wasm-lazy-compilation"], { cpu });
-
+// Each run in a browser of its own, closed before the native run beside it: a closing page
+// goes on taking the processor for a second or two (its renderer freeing what the run
+// held), which on one core made the native run after it half as slow again.
 async function pageRun(options) {
-  const { page, context } = await openPage(warmed, site.base, query({ headless: 1, "memory-store": 1, ...options }));
+  const warmed = await launchBrowser(["--js-flags=--no-liftoff --no-wasm-tier-up --no-wasm-lazy-compilation"], { cpu });
+  const { page } = await openPage(warmed, site.base, query({ headless: 1, "memory-store": 1, ...options }));
   await waitFor(page, () => window.starhopEnded !== null, undefined, 300000);
   const log = await page.evaluate(() => window.starhopLog.join("\n"));
-  await context.close();
+  await warmed.close();
   return frameTime(log, "the page");
 }
 
@@ -111,9 +113,6 @@ const pageUs = [];
 const nativeUs = [];
 const ratios = [];
 let frames = 0;
-// A first pair untimed: the browser finishes its own start meanwhile.
-await pageRun(race);
-await nativeRun(race);
 for (let i = 0; i < runs; ++i) {
   const inPage = await pageRun(race);
   const native = await nativeRun(race);
@@ -123,12 +122,12 @@ for (let i = 0; i < runs; ++i) {
   nativeUs.push(native.us);
   ratios.push(inPage.us / native.us);
 }
-await warmed.close();
 const us = (n) => n.toFixed(2) + " µs";
 console.log(`frame cost of ${frames} untraced headless frames (${races} races), timed inside each process, ${runs} alternating runs${where}:` +
   ` page ${us(least(pageUs))} least, ${us(median(pageUs))} median; native ${us(least(nativeUs))} least,` +
   ` ${us(median(nativeUs))} median; ${(least(pageUs) / least(nativeUs)).toFixed(2)}x least,` +
-  ` ${(median(pageUs) / median(nativeUs)).toFixed(2)}x median, ${median(ratios).toFixed(2)}x median of the pairs`);
+  ` ${(median(pageUs) / median(nativeUs)).toFixed(2)}x median, ${median(ratios).toFixed(2)}x median of the pairs` +
+  ` (${ratios.map((ratio) => ratio.toFixed(2)).join(", ")})`);
 
 const browser = await launchBrowser([], { cpu });
 
