@@ -22,14 +22,16 @@ void giveBackBlock(void* block, std::size_t size) noexcept;
 template <class T>
 struct PoolAllocator {
     using value_type = T;
+    // T is often a pointer (an object's list of children), whose blocks hold pointers.
+    static constexpr std::size_t kValueBytes = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
 
     PoolAllocator() = default;
     template <class U>
     PoolAllocator(const PoolAllocator<U>& /*other*/) {}
 
-    T* allocate(std::size_t count) { return static_cast<T*>(takeBlock(count * sizeof(T))); }
+    T* allocate(std::size_t count) { return static_cast<T*>(takeBlock(count * kValueBytes)); }
     void deallocate(T* block, std::size_t count) noexcept {
-        giveBackBlock(block, count * sizeof(T));
+        giveBackBlock(block, count * kValueBytes);
     }
 
     template <class U>
