@@ -56,13 +56,16 @@ struct Operation {
 
 struct ComponentInfo {
     using Setter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
-    // A field's value as one component holds it, put into another of the same type.
-    using Copy = std::function<void(Component&)>;
+    // A field's value as one component holds it, put into another of the same type, of the
+    // build whose objects are given.
+    using Copy = std::function<void(Component&, const BuiltObjects&)>;
     struct Field {
         Setter set;
         // The field's value of a component, to copy: a build of a file after its first takes
-        // what the first build read, where the value names nothing of the build's own.
-        std::function<Copy(const Component&)> keep;
+        // what the first build read. Given the places of the first build's objects, for a
+        // value that named something of it (platform/scene/kept_value.h); none when such a
+        // value must be read again.
+        std::function<Copy(const Component&, const BuildPlaces*)> keep;
     };
     using Check = std::function<Refusal(const Component&)>;
 
@@ -165,9 +168,22 @@ public:
                              [member](Component& c, const nlohmann::json& value, FieldContext& at) {
                                  FieldCodec<M>::read(value, static_cast<T&>(c).*member, at);
                              },
-                             [member](const Component& from) -> ComponentInfo::Copy {
-                                 return [member, value = static_cast<const T&>(from).*member](
-                                            Component& to) { static_cast<T&>(to).*member = value; };
+                             [member](const Component& from,
+                                      const BuildPlaces* places) -> ComponentInfo::Copy {
+                                 const M& value = static_cast<const T&>(from).*member;
+                                 if (!places)
+                                     return [member, value](Component& to, const BuiltObjects&) {
+                                         static_cast<T&>(to).*member = value;
+                                     };
+                                 if constexpr (KeptValue<M>::kept) {
+                                     if (auto kept = KeptValue<M>::keep(value, *places))
+                                         return [member, kept = std::move(*kept)](
+                                                    Component& to, const BuiltObjects& built) {
+                                             KeptValue<M>::make(kept, static_cast<T&>(to).*member,
+                                                                built);
+                                         };
+                                 }
+                                 return {};
                              }})
                 .second;
         assert(added && "a field is registered once");

@@ -23,6 +23,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/scene/field_context.h"
+#include "platform/scene/kept_value.h"
 #include "platform/scene/sound.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/template.h"

@@ -102,14 +102,22 @@ void SceneBuild::setFields() {
                 kept.name = &name;
                 kept.value = &value;
                 if (buildNamed_ == namedBefore)
-                    kept.copy = found->keep(component);
+                    kept.copy = found->keep(component, nullptr);
                 else
+                    kept.copy = found->keep(component, &places());
+                if (!kept.copy)
                     making.readsAgain = true;
             }
             making.checks = types.checksOf(*making.type);
         }
     }
     lookups_ = &loader_.keepLookups(document_, std::move(making_));
+}
+
+const BuildPlaces& SceneBuild::places() {
+    if (!places_)
+        places_.emplace(built_);
+    return *places_;
 }
 
 void SceneBuild::setKnownFields() {
@@ -123,14 +131,14 @@ void SceneBuild::setKnownFields() {
             Component& component = *built_.components[first + c];
             if (!known.readsAgain) {
                 for (const ComponentLookup::FieldValue& kept : known.fields)
-                    kept.copy(component);
+                    kept.copy(component, built_);
                 continue;
             }
             at.moveToObject(i);
             auto named = at.member(known.type->name);
             for (const ComponentLookup::FieldValue& kept : known.fields) {
                 if (kept.copy) {
-                    kept.copy(component);
+                    kept.copy(component, built_);
                 } else {
                     auto field = at.member(*kept.name);
                     kept.field->set(component, *kept.value, at);

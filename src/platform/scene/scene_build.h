@@ -4,7 +4,10 @@
 // kept, a build takes its objects down again when it goes, so a refused file leaves
 // nothing behind in the scene.
 
+#include <optional>
+
 #include "platform/scene/field_context.h"
+#include "platform/scene/kept_value.h"
 #include "platform/scene/scene_document.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_view.h"
@@ -45,6 +48,8 @@ private:
     void addComponent(GameObject& object, const ComponentInfo& type);
     // The fields of a build after the document's first, from its lookups.
     void setKnownFields();
+    // Of the document's first build, once a field has named something of it.
+    const BuildPlaces& places();
 
     SceneLoader& loader_;
     Engine& engine_;
@@ -54,6 +59,7 @@ private:
     // as it goes and handed to the loader when every lookup has been made.
     const DocumentLookups* lookups_ = nullptr;
     DocumentLookups making_;
+    std::optional<BuildPlaces> places_;
     // How many times a field has named an object, a component or a template of the build.
     std::uint64_t buildNamed_ = 0;
     bool kept_ = false;

@@ -29,9 +29,10 @@
 namespace platform {
 
 // A component of a document as the registry knows it, looked up once per document: its
-// type, its fields in the file's order, and its checks. A field whose value names nothing of
-// the build (an object, a component, a template) keeps the value the first build read, for
-// the builds after it to copy; the others are read again from the file by every build.
+// type, its fields in the file's order, and its checks. A field keeps the value the first
+// build read, for the builds after it to copy, or to make again of their own objects where
+// it named something of the build (platform/scene/kept_value.h); what cannot be kept so is
+// read again from the file by every build.
 struct ComponentLookup {
     struct FieldValue {
         const ComponentInfo::Field* field = nullptr;

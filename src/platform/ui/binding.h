@@ -34,6 +34,7 @@ public:
 
 private:
     friend struct FieldCodec<Binding>;
+    friend struct KeptValue<Binding>;
     Ref<Component> target_;
     std::string handler_;
     nlohmann::json argument_;
@@ -43,6 +44,28 @@ private:
 template <>
 struct FieldCodec<Binding> {
     static void read(const nlohmann::json& value, Binding& out, FieldContext& at);
+};
+
+// A later build binds the same handler and argument to its own target.
+template <>
+struct KeptValue<Binding> {
+    static constexpr bool kept = true;
+    struct Kept {
+        Binding binding;
+        std::size_t target = 0;
+    };
+    static std::optional<Kept> keep(const Binding& value, const BuildPlaces& places) {
+        std::optional<std::size_t> target = places.placeOf(value.target());
+        if (!target)
+            return std::nullopt;
+        Kept kept{value, *target};
+        kept.binding.target_ = nullptr;
+        return kept;
+    }
+    static void make(const Kept& kept, Binding& out, const BuiltObjects& built) {
+        out = kept.binding;
+        out.target_ = built.components[kept.target];
+    }
 };
 
 }  // namespace platform

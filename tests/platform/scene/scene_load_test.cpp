@@ -1,8 +1,11 @@
 // A good scene file: every object and field as written, references resolved within the
-// file, and the frame contract's order of creation kept.
+// file, and the frame contract's order of creation kept. The first build of a file reads it;
+// the builds after it copy what the first read, each naming its own objects, and must come
+// out the same.
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/button.h"
 #include "scene_fixture.h"
 
 using platform::Color;
@@ -16,8 +19,18 @@ using scene_testing::Spawner;
 
 namespace {
 
-class SceneLoad : public SceneFixture {
+// How many times the scene is loaded before it is looked at.
+class SceneLoad : public SceneFixture, public testing::WithParamInterface<int> {
 protected:
+    // Loads the scene, then again until it has been built as often as the case says.
+    void loadAsOften(const std::string& name) {
+        loadScene(name);
+        for (int load = 1; load < GetParam(); ++load) {
+            run->loadScene(0);
+            run.frames(1);
+        }
+    }
+
     void SetUp() override {
         files.write("templates/moon.json", R"({"objects": [
             {"id": "moon", "components": [{"type": "Planet", "fields": {"radius": 0.25}}]}
@@ -51,8 +64,8 @@ protected:
     }
 };
 
-TEST_F(SceneLoad, SetsTheObjectsAsWritten) {
-    loadScene("race");
+TEST_P(SceneLoad, SetsTheObjectsAsWritten) {
+    loadAsOften("race");
     ASSERT_EQ(run->objectCount(), 4u);
     GameObject& world = named("World");
     GameObject& home = named("Home");
@@ -71,8 +84,8 @@ TEST_F(SceneLoad, SetsTheObjectsAsWritten) {
     EXPECT_TRUE(home.activeSelf());
 }
 
-TEST_F(SceneLoad, SetsEveryKindOfField) {
-    loadScene("race");
+TEST_P(SceneLoad, SetsEveryKindOfField) {
+    loadAsOften("race");
     Spawner* spawner = run->findComponent<Spawner>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_TRUE(spawner->flag);
@@ -97,8 +110,8 @@ TEST_F(SceneLoad, SetsEveryKindOfField) {
     EXPECT_EQ(spawner->anyTemplate, spawner->planetTemplate);
 }
 
-TEST_F(SceneLoad, ResolvesReferencesWithinTheFile) {
-    loadScene("race");
+TEST_P(SceneLoad, ResolvesReferencesWithinTheFile) {
+    loadAsOften("race");
     Spawner* spawner = run->findComponent<Spawner>();
     Planet* home = named("Home").getComponent<Planet>();
     Planet* ring = named("Ring").getComponent<Planet>();
@@ -114,8 +127,8 @@ TEST_F(SceneLoad, ResolvesReferencesWithinTheFile) {
     EXPECT_EQ(ring->moon.get(), home);
 }
 
-TEST_F(SceneLoad, ReadsArraysOfRecordsKeepingDefaults) {
-    loadScene("race");
+TEST_P(SceneLoad, ReadsArraysOfRecordsKeepingDefaults) {
+    loadAsOften("race");
     Spawner* spawner = run->findComponent<Spawner>();
     ASSERT_EQ(spawner->hops.size(), 2u);
     EXPECT_EQ(spawner->hops[0].scatter, (Vec2{}));
@@ -127,6 +140,33 @@ TEST_F(SceneLoad, ReadsArraysOfRecordsKeepingDefaults) {
     EXPECT_FLOAT_EQ(spawner->hops[1].orbits[1].degrees, 180);
     EXPECT_FALSE(spawner->hops[1].orbits[1].clockwise);
 }
+
+TEST_P(SceneLoad, BindsEachBuildsButtonsToItsOwnTargets) {
+    files.write("scenes/buttons.json", R"({"objects": [
+        {"id": "panel", "name": "Panel", "components": [
+            {"type": "Button", "fields": {"onClick": [
+                {"target": "controller", "handler": "Controller.SetLevel", "arg": 3},
+                {"target": "controller", "handler": "Controller.StartGame"}]}}]},
+        {"id": "controller", "name": "Controller", "components": [{"type": "Controller"}]}
+    ]})");
+    loadAsOften("buttons");
+    run.frames(1);
+    journal().clear();
+    auto* button = run->findComponent<platform::Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->onClick.size(), 2u);
+    auto* controller = named("Controller").getComponent<scene_testing::Controller>();
+    EXPECT_EQ(button->onClick[0].target(), controller);
+    EXPECT_EQ(button->onClick[1].target(), controller);
+    run->input().press(*button);
+    run.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"SetLevel 3", "StartGame"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLaterBuilds, SceneLoad, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int>& loads) {
+                             return loads.param == 1 ? "FirstBuild" : "ThirdBuild";
+                         });
 
 TEST_F(SceneLoad, LeavesUnsetFieldsAtTheirDefaults) {
     files.write("scenes/bare.json", R"({"objects": [{"components": [{"type": "Spawner"}]}]})");
