@@ -81,6 +81,9 @@ void Engine::trace(std::string_view event, TraceFields fields) {
 }
 
 void Engine::traceWorkerLines() {
+    // Only a traced run listens to the log's lines.
+    if (!tracing())
+        return;
     std::vector<TraceFields> lines;
     {
         std::lock_guard lock(workerLinesMutex_);
@@ -180,6 +183,7 @@ void Engine::enableComponent(Component& component) {
 void Engine::activateTree(GameObject& object) {
     if (!object.activeInHierarchy_ || !object.live_)
         return;
+    activatedSince_ = true;
     Ref<GameObject> alive(&object);
     wake(object);
     if (!alive)
@@ -282,8 +286,10 @@ const std::vector<Engine::Listed>& Engine::componentsInHierarchyOrder() const {
 }
 
 void Engine::listInHierarchyOrder(const GameObject& object) const {
-    for (const auto& component : object.components_)
-        inHierarchyOrder_.push_back({&typeid(*component), component.get()});
+    for (const auto& owned : object.components_) {
+        Component* component = owned.get();
+        inHierarchyOrder_.push_back({&typeid(*component), component});
+    }
     for (const GameObject* child : object.transform_.children_)
         listInHierarchyOrder(*child);
 }
@@ -305,15 +311,6 @@ void Engine::unregisterCollider(Collider2D& collider) {
     std::erase(colliders_, &collider);
     if (collider.moved_)
         std::erase(movedColliders_, &collider);
-}
-
-void Engine::collidersMoved(GameObject& object) {
-    // A step that brings every collider up to date needs no list of those that moved.
-    if (collidersRestructured_)
-        return;
-    for (Collider2D* collider = object.colliders_; collider; collider = collider->nextOnObject_)
-        if (!std::exchange(collider->moved_, true))
-            movedColliders_.push_back(collider);
 }
 
 // ---- scenes ----
@@ -350,6 +347,7 @@ void Engine::unloadScene() {
         if (!root->keptAlive_)
             destroyTree(*root);
     std::erase_if(firstFramePending_, [](const Ref<Component>& c) { return !c; });
+    waitingInFront_ = 0;
 }
 
 void Engine::loadSceneNow(int index) {
@@ -436,16 +434,27 @@ void Engine::takeBackWokenLateSteps() {
 }
 
 void Engine::runFirstFrameSteps() {
-    // The two lists trade places each frame and keep their room: a component that waits for
-    // its object costs no allocation.
-    std::swap(firstFrameDue_, firstFramePending_);
+    // Those in front that waited for their objects at the last look wait on, unless an
+    // object has been activated since: a frame passes over them without a look.
+    if (std::exchange(activatedSince_, false))
+        waitingInFront_ = 0;
+    if (waitingInFront_ == firstFramePending_.size())
+        return;
+    // The rest go to the list of those due, which keeps its room, moved, so that no count of
+    // a reference's life changes: a component that waits for its object costs no allocation.
+    const auto rest = firstFramePending_.begin() + static_cast<std::ptrdiff_t>(waitingInFront_);
+    firstFrameDue_.assign(std::make_move_iterator(rest),
+                          std::make_move_iterator(firstFramePending_.end()));
+    firstFramePending_.erase(rest, firstFramePending_.end());
     for (Ref<Component>& ref : firstFrameDue_) {
         Component* component = ref.get();
         if (!component)
             continue;
         if (!component->object_->activeInHierarchy_) {
-            // Waits until its object is active again; moved, so that no count of the
-            // reference's life changes.
+            // Waits until its object is active again, behind those that already wait and
+            // before any enabled meanwhile.
+            if (waitingInFront_ == firstFramePending_.size())
+                ++waitingInFront_;
             firstFramePending_.push_back(std::move(ref));
             continue;
         }

@@ -251,6 +251,8 @@ private:
     std::vector<Component*> wokenLateSteps_;  // resting components woken since the last walk
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameDue_;  // the pending list while its steps run
+    std::size_t waitingInFront_ = 0;             // of the pending list, for an inactive object
+    bool activatedSince_ = false;  // an object, since the last look at the pending list
     std::vector<Collider2D*> colliders_;
     // The colliders whose objects moved since the last physics step, which then moves only
     // their shapes, unless a collider came or an object was activated, deactivated or put

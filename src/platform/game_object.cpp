@@ -2,9 +2,11 @@
 
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/physics/collider2d.h"
 
 namespace platform {
 namespace {
@@ -56,6 +58,16 @@ void Transform::worldChanged() {
         return;
     worldStale_ = true;
     worldMoved();
+}
+
+// Here, beside the one caller that every obstacle's move each frame goes through.
+void Engine::collidersMoved(GameObject& object) {
+    // A step that brings every collider up to date needs no list of those that moved.
+    if (collidersRestructured_)
+        return;
+    for (Collider2D* collider = object.colliders_; collider; collider = collider->nextOnObject_)
+        if (!std::exchange(collider->moved_, true))
+            movedColliders_.push_back(collider);
 }
 
 void Transform::worldMoved() {

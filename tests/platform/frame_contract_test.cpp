@@ -27,6 +27,7 @@ public:
     explicit Probe(std::string name) : name_(std::move(name)) {}
     std::function<void(Probe&)> onFrameDo;
     std::function<void(Probe&)> onLateFrameDo;
+    std::function<void(Probe&)> onFirstFrameDo;
 
     void onPointerDown() override { note("input"); }
     void rest() { restLateFrame(); }
@@ -35,7 +36,11 @@ public:
 protected:
     void onCreated() override { note("created"); }
     void onEnabled() override { note("enabled"); }
-    void onFirstFrame() override { note("first"); }
+    void onFirstFrame() override {
+        note("first");
+        if (onFirstFrameDo)
+            onFirstFrameDo(*this);
+    }
     void onFrame() override {
         note("frame");
         if (onFrameDo)
@@ -177,6 +182,41 @@ TEST_F(FrameContract, ARestingLateStepIsTakenAgainInItsPlaceOnceWoken) {
         p.gameObject().engine().destroyImmediate(b.gameObject());
     };
     EXPECT_EQ(lateSteps(1), (Steps{"a.late", "c.late"})) << "woken, then gone at once";
+}
+
+// A first step that waits for its inactive object keeps its place among the others waiting
+// and those enabled after it, through any number of frames, however its object comes back.
+TEST_F(FrameContract, AWaitingFirstStepKeepsItsPlaceUntilItsObjectIsBack) {
+    useScene({"a", "b", "d"});
+    run->loadScene(0);
+    GameObject& a = *find("a");
+    GameObject& d = *find("d");
+    GameObject& holder = run->createObject("holder");
+    holder.setActive(false);
+    a.setActive(false);
+    d.setActive(false);
+    find("b")->getComponent<Probe>()->onFirstFrameDo = [](Probe& p) {
+        p.gameObject().engine().createObject("n").addComponent<Probe>("n");
+    };
+    auto firstSteps = [&](int frames) {
+        journal.clear();
+        run.frames(frames);
+        std::vector<std::string> first;
+        std::copy_if(journal.begin(), journal.end(), std::back_inserter(first),
+                     [](const std::string& step) { return step.ends_with(".first"); });
+        return first;
+    };
+    using Steps = std::vector<std::string>;
+    EXPECT_EQ(firstSteps(3), (Steps{"b.first", "n.first"}));
+
+    a.transform().setParent(&holder);
+    a.setActive(true);
+    EXPECT_EQ(firstSteps(2), Steps{}) << "active itself beneath an inactive parent";
+    d.setActive(true);
+    holder.setActive(true);
+    EXPECT_EQ(firstSteps(1), (Steps{"a.first", "d.first"}))
+        << "back in the order they were enabled in, one by its parent";
+    EXPECT_EQ(firstSteps(2), Steps{});
 }
 
 TEST_F(FrameContract, InactiveObjectsWaitForActivation) {
