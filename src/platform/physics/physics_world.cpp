@@ -15,14 +15,14 @@ namespace {
 enum class ShapeKind : std::uint8_t { Circle, Box };
 
 // One shape where its object last stood. Its centre is its offset turned by the angle and
-// carried to the position.
-struct Slot {
-    void* owner = nullptr;
+// carried to the position. A slot fills one cache line, whose owner is kept apart: every
+// obstacle's shape is moved each frame, and a race may hold a thousand.
+struct alignas(64) Slot {
     std::uint32_t generation = 1;
+    std::uint32_t member = 0;  // its place in its layer's list
     bool live = false;
     ShapeKind kind = ShapeKind::Circle;
-    int layer = 0;
-    std::uint32_t member = 0;  // its place in its layer's list
+    std::uint8_t layer = 0;
     Vec2 position;
     float angle = 0;
     float cos = 1;
@@ -48,6 +48,7 @@ struct Slot {
     // A vector of the world in the shape's own axes.
     Vec2 toLocal(Vec2 v) const { return {cos * v.x + sin * v.y, cos * v.y - sin * v.x}; }
 };
+static_assert(sizeof(Slot) == 64);
 
 // Two circles touch while the distance of their centres, less both radii, is under ten
 // float epsilons; a tangent pair touches.
@@ -184,6 +185,7 @@ struct PhysicsWorld::Impl {
     };
 
     std::vector<Slot> slots;
+    std::vector<void*> owners;  // of each slot's shape, by the slot's place
     std::vector<std::uint32_t> freeSlots;
     // The shapes of each layer, oldest first. A removed shape stays listed until the next
     // step, which drops it; rays skip it.
@@ -230,12 +232,12 @@ struct PhysicsWorld::Impl {
         removedSince = false;
     }
 
-    ShapeId add(Slot shape, Vec2 position, float angle) {
-        assert(shape.layer >= 0 && shape.layer < 32);
+    ShapeId add(Slot shape, void* owner, Vec2 position, float angle) {
         std::uint32_t index;
         if (freeSlots.empty()) {
             index = static_cast<std::uint32_t>(slots.size());
             slots.emplace_back();
+            owners.emplace_back();
         } else {
             index = freeSlots.back();
             freeSlots.pop_back();
@@ -246,6 +248,7 @@ struct PhysicsWorld::Impl {
         std::vector<Member>& members = layers[shape.layer];
         shape.member = static_cast<std::uint32_t>(members.size());
         slots[index] = shape;
+        owners[index] = owner;
         members.push_back({index, shape.generation, shape.centre, reachOf(shape)});
         used |= 1u << shape.layer;
         ++liveShapes;
@@ -361,24 +364,24 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 ShapeId PhysicsWorld::addCircle(const CircleShapeDef& def) {
     assert(def.radius > 0);
+    assert(def.layer >= 0 && def.layer < 32);
     Slot shape;
-    shape.owner = def.owner;
     shape.kind = ShapeKind::Circle;
-    shape.layer = def.layer;
+    shape.layer = static_cast<std::uint8_t>(def.layer);
     shape.offset = def.offset;
     shape.radius = def.radius;
-    return impl_->add(shape, def.position, 0.0f);
+    return impl_->add(shape, def.owner, def.position, 0.0f);
 }
 
 ShapeId PhysicsWorld::addBox(const BoxShapeDef& def) {
     assert(def.size.x > 0 && def.size.y > 0);
+    assert(def.layer >= 0 && def.layer < 32);
     Slot shape;
-    shape.owner = def.owner;
     shape.kind = ShapeKind::Box;
-    shape.layer = def.layer;
+    shape.layer = static_cast<std::uint8_t>(def.layer);
     shape.offset = def.offset;
     shape.half = {def.size.x * 0.5f, def.size.y * 0.5f};
-    return impl_->add(shape, def.position, def.angleRadians);
+    return impl_->add(shape, def.owner, def.position, def.angleRadians);
 }
 
 void PhysicsWorld::remove(ShapeId id) {
@@ -387,7 +390,7 @@ void PhysicsWorld::remove(ShapeId id) {
         return;
     impl_->memberOf(*slot).generation = 0;
     slot->live = false;
-    slot->owner = nullptr;
+    impl_->owners[id.index] = nullptr;
     if (++slot->generation == 0)
         slot->generation = 1;
     impl_->freeSlots.push_back(id.index);
@@ -421,7 +424,7 @@ const std::vector<TriggerContact>& PhysicsWorld::step() {
         world.touchingNow.push_back(pairKey(first, second));
         if (!std::binary_search(world.touching.begin(), world.touching.end(),
                                 pairKey(first, second)))
-            world.contacts.push_back({world.slots[first].owner, world.slots[second].owner});
+            world.contacts.push_back({world.owners[first], world.owners[second]});
     }
     std::sort(world.touchingNow.begin(), world.touchingNow.end());
     std::swap(world.touching, world.touchingNow);
@@ -438,7 +441,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
         return std::nullopt;
     const Vec2 to = *end;
 
-    const Slot* hit = nullptr;
+    std::optional<std::uint32_t> hit;
     float within = 1.0f;
     for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
         for (const Impl::Member& member : impl_->layers[std::countr_zero(mask)]) {
@@ -446,14 +449,14 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float l
                 continue;
             const Slot& shape = impl_->slots[member.index];
             if (std::optional<float> part = entry(shape, origin, to, within)) {
-                hit = &shape;
+                hit = member.index;
                 within = *part;
             }
         }
     }
-    if (hit == nullptr)
+    if (!hit)
         return std::nullopt;
-    return RayHit{hit->owner, origin * (1.0f - within) + to * within, within * reach};
+    return RayHit{impl_->owners[*hit], origin * (1.0f - within) + to * within, within * reach};
 }
 
 bool PhysicsWorld::anyRayMeets(Vec2 origin, std::span<const Vec2> directions, float length,
