@@ -2,7 +2,11 @@
 # WebAssembly with emcmake against the libraries that tools/web-libs built, with the
 # browser's services (src/platform/browser/) in place of the desktop's files, SQLite and
 # libcurl. No tests, benchmarks or tools here: they run natively. The preset compiles with
-# -O2: its code runs the frames as fast as with -O3 and downloads 47 KB less with gzip.
+# -O2, and WebAssembly's SIMD instructions are allowed (-msimd128), which the compiler puts
+# to use in loops: the page races its frames a fifth quicker so, for 11 KB more with gzip;
+# -O3 would be about as quick again, for 40 KB more than -O2, past the download's budget.
+# SIMD asks a little more of the browser than the WebAssembly exceptions below do: Chrome
+# and Firefox of 2021, Safari 16.4.
 #
 # The output is a folder to serve as it stands (STARHOP_WEB_OUTPUT, default build/web/):
 # our own page, its web app manifest, icons and service worker, starhop.js and starhop.wasm,
@@ -41,6 +45,8 @@ add_link_options(-fwasm-exceptions -sSUPPORT_LONGJMP=wasm)
 # cmake/web-include names the experimental coroutines of this libc++ in std; the compiler
 # warns of their experimental name on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
 
 # nlohmann-json and the developer log's spdlog and fmt are header-only; tools/web-libs copies
 # them into its prefix so that the host's /usr/include, with the native libraries' headers,
