@@ -150,6 +150,10 @@ void SceneBuild::setKnownFields() {
 
 void SceneBuild::runComponentChecks() {
     assert(lookups_ && "the checks follow the fields");
+    // Every build of a file comes out with the values of its first, so a file whose
+    // components passed their checks once passes them again.
+    if (loader_.componentsChecked(document_))
+        return;
     for (std::size_t i = 0; i < document_.objects.size(); ++i) {
         const std::vector<ComponentLookup>& components = (*lookups_)[i];
         const std::size_t first = document_.objects[i].firstComponent;
@@ -163,6 +167,7 @@ void SceneBuild::runComponentChecks() {
             }
         }
     }
+    loader_.componentsPassed(document_);
 }
 
 void SceneBuild::runSceneChecks() {

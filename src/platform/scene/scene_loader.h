@@ -1,7 +1,8 @@
 #pragma once
 // Builds scenes and template clones from the asset catalogue into the engine. A scene load
 // builds every object, component and field of the file, resolves every reference and runs
-// every check before anything lives; the engine then brings it to life. A template named
+// every check before anything lives (a file that passed its checks once passes them again:
+// the builds after its first skip them); the engine then brings it to life. A template named
 // in a field is checked whole (built aside and taken down again) when the field is read,
 // so a bad template is refused with the scene that names it, not at its first clone.
 //
@@ -88,6 +89,12 @@ public:
     Template resolveTemplate(Engine& engine, std::string_view name, const ComponentMatch* rootType,
                              FieldContext& at);
 
+    // Whether the components of a build of the document have passed their checks.
+    bool componentsChecked(const SceneDocument& document) const {
+        return componentsChecked_.contains(&document);
+    }
+    void componentsPassed(const SceneDocument& document) { componentsChecked_.insert(&document); }
+
     // Empty lists for a build, with the room of one that went before: a scene load makes
     // dozens of builds, and a list as long as a scene's is costly to make again.
     BuiltObjects takeBuiltLists();
@@ -107,6 +114,7 @@ private:
     std::map<const SceneDocument*, TemplateState> templates_;
     std::map<const SceneDocument*, DocumentLookups> lookups_;
     std::set<const SceneDocument*> checkedScenes_;
+    std::set<const SceneDocument*> componentsChecked_;
     std::vector<BuiltObjects> spareLists_;
 };
 
