@@ -175,7 +175,7 @@ public:
                                      return [member, value](Component& to, const BuiltObjects&) {
                                          static_cast<T&>(to).*member = value;
                                      };
-                                 if constexpr (KeptValue<M>::kept) {
+                                 if constexpr (KeptValue<M>::keepable) {
                                      if (auto kept = KeptValue<M>::keep(value, *places))
                                          return [member, kept = std::move(*kept)](
                                                     Component& to, const BuiltObjects& built) {

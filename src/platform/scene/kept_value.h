@@ -35,18 +35,19 @@ private:
 // The place of a reference to none.
 inline constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
 
-// Values of M are read again by every build unless a specialisation says how they are kept:
+// Values of M are read again by every build unless a specialisation is keepable, saying how:
 //     using Kept = ...;
-//     static std::optional<Kept> keep(const M& value, const BuildPlaces& places);  // none: read
-//     again static void make(const Kept& kept, M& out, const BuiltObjects& built);
+//     // None: read it again.
+//     static std::optional<Kept> keep(const M& value, const BuildPlaces& places);
+//     static void make(const Kept& kept, M& out, const BuiltObjects& built);
 template <class M>
 struct KeptValue {
-    static constexpr bool kept = false;
+    static constexpr bool keepable = false;
 };
 
 template <class T>
 struct KeptValue<Ref<T>> {
-    static constexpr bool kept = true;
+    static constexpr bool keepable = true;
     using Kept = std::size_t;
     static std::optional<Kept> keep(const Ref<T>& value, const BuildPlaces& places) {
         if (!value)
@@ -65,7 +66,7 @@ struct KeptValue<Ref<T>> {
 
 template <>
 struct KeptValue<Template> {
-    static constexpr bool kept = true;
+    static constexpr bool keepable = true;
     using Kept = Template;
     static std::optional<Kept> keep(const Template& value, const BuildPlaces& /*places*/) {
         return value;
@@ -75,7 +76,7 @@ struct KeptValue<Template> {
 
 template <class T>
 struct KeptValue<TemplateOf<T>> {
-    static constexpr bool kept = true;
+    static constexpr bool keepable = true;
     using Kept = TemplateOf<T>;
     static std::optional<Kept> keep(const TemplateOf<T>& value, const BuildPlaces& /*places*/) {
         return value;
@@ -86,8 +87,8 @@ struct KeptValue<TemplateOf<T>> {
 };
 
 template <class T>
-requires KeptValue<T>::kept struct KeptValue<std::vector<T>> {
-    static constexpr bool kept = true;
+requires KeptValue<T>::keepable struct KeptValue<std::vector<T>> {
+    static constexpr bool keepable = true;
     using Kept = std::vector<typename KeptValue<T>::Kept>;
     static std::optional<Kept> keep(const std::vector<T>& value, const BuildPlaces& places) {
         Kept items;

@@ -49,7 +49,7 @@ struct FieldCodec<Binding> {
 // A later build binds the same handler and argument to its own target.
 template <>
 struct KeptValue<Binding> {
-    static constexpr bool kept = true;
+    static constexpr bool keepable = true;
     struct Kept {
         Binding binding;
         std::size_t target = 0;
